@@ -1,0 +1,84 @@
+// console_device.cpp -- buffered output to the stream and the screen.
+//
+// Escape sequences written here:
+//   ESC [ H ESC [ 2 J   cursor home, clear the whole screen (clear())
+#include "console/console_device.h"
+
+#include "console/host_text.h"
+#include "console/printer_echo.h"
+#include "console/terminal.h"
+
+namespace console {
+
+namespace {
+constexpr std::size_t earlyFlushSize = 1 << 16;
+constexpr std::string_view clearSequence = "\x1b[H\x1b[2J";
+}  // namespace
+
+ConsoleDevice& consoleDevice() {
+  static ConsoleDevice device;
+  return device;
+}
+
+void ConsoleDevice::attach(const DeviceSetup& newSetup) {
+  flush();
+  setup = newSetup;
+}
+
+bool ConsoleDevice::hasScreen() const {
+  return setup.streamIsScreen || setup.screenFd >= 0;
+}
+
+// ---------------------------------------------------------------- dialogue
+
+void ConsoleDevice::write(std::string_view cp437) {
+  for (char c : cp437) appendUtf8(streamBuffer, static_cast<unsigned char>(c));
+  echoToPrinter(cp437);
+  sendEarlyIfLarge();
+}
+
+void ConsoleDevice::lineEnd() {
+  streamBuffer += "\r\n";
+  echoToPrinter("\r\n");
+  sendEarlyIfLarge();
+}
+
+void ConsoleDevice::clear() {
+  if (setup.streamIsScreen) streamBuffer += clearSequence;
+}
+
+// ---------------------------------------------------------------- screen
+
+void ConsoleDevice::writeScreen(std::string_view bytes) {
+  if (setup.streamIsScreen) {
+    streamBuffer += bytes;
+  } else if (setup.screenFd >= 0) {
+    screenBuffer += bytes;
+  }
+}
+
+// ---------------------------------------------------------------- sending
+
+void ConsoleDevice::sendEarlyIfLarge() {
+  if (streamBuffer.size() >= earlyFlushSize && setup.streamFd >= 0) flush();
+}
+
+void ConsoleDevice::flush() {
+  if (setup.streamFd >= 0 && !streamBuffer.empty()) {
+    writeAll(setup.streamFd, streamBuffer);
+    streamBuffer.clear();
+  }
+  if (setup.screenFd >= 0 && !screenBuffer.empty()) {
+    writeAll(setup.screenFd, screenBuffer);
+    screenBuffer.clear();
+  }
+}
+
+std::string ConsoleDevice::takeCaptured() {
+  std::string captured;
+  captured.swap(streamBuffer);
+  screenBuffer.clear();
+  return captured;
+}
+
+}  // namespace console

@@ -1,0 +1,69 @@
+// host_text.cpp -- code page 437 to and from UTF-8.
+#include "console/host_text.h"
+
+#include <array>
+
+namespace console {
+
+// ---------------------------------------------------------------- tables
+
+namespace {
+
+// The pictures of codes 0 to 31 on the PC screen (0 shows as a blank).
+constexpr std::array<char16_t, 32> controlGlyphs = {
+    u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',
+    u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
+};
+
+constexpr char16_t houseGlyph = u'⌂';  // code 127
+
+void appendCodePoint(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- encoding
+
+void appendUtf8(std::string& out, unsigned char code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else {
+    appendCodePoint(out, cp437UpperHalf[code - 0x80]);
+  }
+}
+
+void appendGlyphUtf8(std::string& out, unsigned char code) {
+  if (code < 0x20) {
+    appendCodePoint(out, controlGlyphs[code]);
+  } else if (code == 0x7F) {
+    appendCodePoint(out, houseGlyph);
+  } else {
+    appendUtf8(out, code);
+  }
+}
+
+std::string toUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() + cp437.size() / 8);
+  for (char c : cp437) appendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+// ---------------------------------------------------------------- decoding
+
+int codeFromUnicode(char32_t ch) {
+  if (ch < 0x80) return static_cast<int>(ch);
+  return codeFromUnicodeAbove127(ch);
+}
+
+}  // namespace console

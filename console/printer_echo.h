@@ -1,0 +1,11 @@
+// printer_echo.h -- the copy of the console output sent to the printer.
+#pragma once
+#include <string_view>
+
+namespace console {
+
+// With printer echo on, the text (code page 437, or a line end) goes to the
+// printer as well; a failed write is a fatal device error.
+void echoToPrinter(std::string_view cp437);
+
+}  // namespace console
