@@ -12,9 +12,15 @@
 //   finite operands, infinite result     Overflow
 //   finite Real too large for a Single   Overflow (an infinity assigned passes)
 //   sqrt of a negative non-zero value    IllegalFunctionCall
-// Underflow and inexact results pass silently. The checks look at the values
-// themselves, never at the floating-point status flags, so no compiler
-// folding or reordering can hide a fault.
+// An operation on an infinity that gives an infinity passes (inf / 0 is inf).
+// Underflow, denormals and inexact results pass silently. The checks look at
+// the values themselves, never at the floating-point status flags, so no
+// compiler folding or reordering can hide a fault.
+//
+// An int or double constant converts to a Real; a Single converts to a Real
+// and never to a built-in type, so `1 / epsilon` or `2 * k` can only mean
+// the checked operators. Example:
+//   epsilon = sqrt(exp(r / 4.3429448) - 1.0);   // r = 1: .5088471
 #pragma once
 #include <cstdint>
 
@@ -32,7 +38,12 @@ class Real {
 class Single {
  public:
   constexpr Single() = default;
-  Single(Real r);              // assignment rounding, checked
+  // Rounds to single precision, nearest even. A finite value of magnitude
+  // 2^128 - 2^103 or more is Overflow; an infinity passes, and a value
+  // below the normal range gives its denormal or zero.
+  // Example: Single(Real(1E39)) raises Overflow; Single(Real(1E-40)) is a
+  // denormal.
+  Single(Real r);
   Single& operator=(Real r);   // the same
   constexpr operator Real() const { return Real(f); }
   constexpr float value() const { return f; }
@@ -56,10 +67,21 @@ bool operator>(Real a, Real b);
 bool operator>=(Real a, Real b);
 
 // The mathematical functions, with the limits of the run-time:
-//   exp(x)   x >= 22712.700238998008: Overflow; above 11356.523406294144: +inf
+//   sqrt(x)  x < 0 (not -0): IllegalFunctionCall; sqrt(-0) is -0
+//   exp(x)   x * log2(e) >= 32767.5 (x >= 22712.700238998008, and +inf):
+//            Overflow; above 11356.523406294144: +inf without fault;
+//            x * log2(e) <= -32767.5: 0; x zero or denormal: exactly 1
 //   log(x)   x < 0: IllegalFunctionCall; 0 or denormal: IllegalFunctionCall
-//   sin, cos |x| > 2^31: IllegalFunctionCall (total loss of precision)
-//   power    b < 0 needs a whole exponent; 0 to a negative power faults
+//   sin, cos |x| > 2^31: IllegalFunctionCall (total loss of precision);
+//            sin(0) is x itself, cos(0) is 1
+//   atan     never faults
+//   power    |b|^e with the limits of exp applied to e * log2|b|; b < 0
+//            needs a whole e below 2^64 in magnitude (the result is negated
+//            for odd e); 0^e is 0 for e > 0, 1 for e = 0, IllegalFunctionCall
+//            for e < 0; b^0 is 1. power(b, 2) is exactly b * b:
+//            power(-3, 2) == 9.
+//   floor    toward minus infinity, never faults
+// A NaN argument (which checked operations never produce) passes through.
 Real sqrt(Real x);
 Real exp(Real x);
 Real log(Real x);
@@ -69,12 +91,14 @@ Real atan(Real x);
 Real power(Real base, Real exponent);
 Real floor(Real x);
 
-// Round half to even, Overflow outside the integer range.
+// Round half to even, Overflow outside the integer range (NaN and the
+// infinities included): roundToInt16 accepts -32768.5 <= x < 32767.5.
+// Example: roundToInt32(2.5) == 2, roundToInt32(-3.5) == -4.
 std::int16_t roundToInt16(Real x);
 std::int32_t roundToInt32(Real x);
 
 // The index of a prototype table entry: roundToInt16(k), which must lie in
-// 0..50, else SubscriptOutOfRange.
+// 0..50, else SubscriptOutOfRange. Example: tableIndex(50.5) == 50.
 int tableIndex(Real k);
 
 }  // namespace console

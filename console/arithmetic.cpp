@@ -1,0 +1,229 @@
+// arithmetic.cpp -- the checked arithmetic of the design code.
+//
+// Each operation computes its result in long double (x87 extended, round to
+// nearest even) and then classifies the operands and the result by value:
+// the floating-point status flags are never read, so constant folding or
+// reordering by the compiler cannot hide a fault.
+#include "console/arithmetic.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "console/fatal_error.h"
+
+namespace console {
+
+namespace {
+
+// ---------------------------------------------------------------- limits
+
+// The smallest magnitude whose rounding to single precision is infinite:
+// 2^128 - 2^103, half an ulp above the largest single 3.4028235E+38.
+constexpr long double singleOverflowLimit = 0x1.ffffffp+127L;
+
+// The exponent range of 2^t inside the exponential and the power function:
+// t >= 32767.5 overflows, t <= -32767.5 underflows to 0.
+constexpr long double exponentLimit = 32767.5L;
+
+// |x| above 2^31 leaves no significant bit of a sine or cosine.
+constexpr long double trigLimit = 2147483648.0L;
+
+constexpr long double log2e = std::numbers::log2e_v<long double>;
+
+// ---------------------------------------------------------------- classes
+
+bool isFinite(long double x) { return std::isfinite(x); }
+bool isInfinite(long double x) { return std::isinf(x); }
+bool isNan(long double x) { return std::isnan(x); }
+
+// Zero of either sign, or an extended-precision denormal.
+bool isZeroOrDenormal(long double x) {
+  const int kind = std::fpclassify(x);
+  return kind == FP_ZERO || kind == FP_SUBNORMAL;
+}
+
+// ---------------------------------------------------------------- checks
+
+// The outcome of a binary operation: an invalid operation (a NaN made from
+// non-NaN operands) or an infinity made from finite operands is Overflow.
+// Example: checkResult(1E4000, 1E4000, inf) raises Overflow;
+//          checkResult(inf, 1, inf) returns inf.
+Real checkResult(long double a, long double b, long double result) {
+  const bool operandsNumbers = !isNan(a) && !isNan(b);
+  if (isNan(result) && operandsNumbers) raiseRuntimeError(RuntimeError::Overflow);
+  if (isInfinite(result) && isFinite(a) && isFinite(b)) {
+    raiseRuntimeError(RuntimeError::Overflow);
+  }
+  return Real(result);
+}
+
+// 2^t classified by the exponent limits: Overflow at or above 32767.5,
+// true when t is at or below -32767.5 (the result underflows to 0).
+// Example: underflowsToZero(-40000) == true; underflowsToZero(10) == false.
+bool underflowsToZero(long double t) {
+  if (t >= exponentLimit) raiseRuntimeError(RuntimeError::Overflow);
+  return t <= -exponentLimit;
+}
+
+// e is a whole number of magnitude below 2^64 (an exponent that a negative
+// base accepts). Example: isWholeExponent(3) == true, (2.5) == false.
+bool isWholeExponent(long double e) {
+  return std::fabs(e) < 0x1p64L && std::floor(e) == e;
+}
+
+// Example: isOdd(3) == true; isOdd(-4) == false.
+bool isOdd(long double whole) { return std::fmod(whole, 2.0L) != 0.0L; }
+
+// Round half to even, with no range check. Exact for every long double:
+// x - floor(x) needs no more bits than x has.
+// Example: roundHalfEven(2.5) == 2; roundHalfEven(-3.5) == -4.
+long double roundHalfEven(long double x) {
+  const long double below = std::floor(x);
+  const long double fraction = x - below;
+  if (fraction > 0.5L) return below + 1.0L;
+  if (fraction == 0.5L && isOdd(below)) return below + 1.0L;
+  return below;
+}
+
+// Rounds x to the nearest integer, half to even, and checks that it lies in
+// lowest..highest; NaN and the infinities are Overflow too.
+// Example: roundChecked(32767.4, -32768, 32767) == 32767.
+long double roundChecked(long double x, long double lowest, long double highest) {
+  if (!(x >= lowest - 0.5L && x < highest + 0.5L)) {
+    raiseRuntimeError(RuntimeError::Overflow);
+  }
+  return roundHalfEven(x);
+}
+
+// |b|^e for b != 0 and e != 0, with the limits of the exponential applied
+// to e * log2|b|. Squares are exact: b * b.
+// Example: positivePower(-3, 2) == 9.
+long double positivePower(long double magnitude, long double e) {
+  if (underflowsToZero(e * std::log2(magnitude))) return 0.0L;
+  if (e == 2.0L) return magnitude * magnitude;
+  return std::pow(magnitude, e);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- assignment
+
+Single::Single(Real r) { *this = r; }
+
+Single& Single::operator=(Real r) {
+  const long double x = r.value();
+  if (isFinite(x) && std::fabs(x) >= singleOverflowLimit) {
+    raiseRuntimeError(RuntimeError::Overflow);
+  }
+  f = static_cast<float>(x);
+  return *this;
+}
+
+// ---------------------------------------------------------------- operators
+
+Real operator+(Real a, Real b) {
+  return checkResult(a.value(), b.value(), a.value() + b.value());
+}
+
+Real operator-(Real a, Real b) {
+  return checkResult(a.value(), b.value(), a.value() - b.value());
+}
+
+Real operator*(Real a, Real b) {
+  return checkResult(a.value(), b.value(), a.value() * b.value());
+}
+
+Real operator/(Real a, Real b) {
+  const long double x = a.value();
+  const long double y = b.value();
+  if (y == 0.0L && isFinite(x) && x != 0.0L) {
+    raiseRuntimeError(RuntimeError::DivisionByZero);
+  }
+  return checkResult(x, y, x / y);
+}
+
+Real operator-(Real a) { return Real(-a.value()); }
+
+// ---------------------------------------------------------------- comparisons
+
+bool operator==(Real a, Real b) { return a.value() == b.value(); }
+bool operator!=(Real a, Real b) { return a.value() != b.value(); }
+bool operator<(Real a, Real b) { return a.value() < b.value(); }
+bool operator<=(Real a, Real b) { return a.value() <= b.value(); }
+bool operator>(Real a, Real b) { return a.value() > b.value(); }
+bool operator>=(Real a, Real b) { return a.value() >= b.value(); }
+
+// ---------------------------------------------------------------- functions
+
+Real sqrt(Real x) {
+  const long double v = x.value();
+  if (v < 0.0L) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+  return Real(std::sqrt(v));
+}
+
+Real exp(Real x) {
+  const long double v = x.value();
+  if (isNan(v)) return x;
+  if (isZeroOrDenormal(v)) return Real(1.0L);
+  if (underflowsToZero(v * log2e)) return Real(0.0L);
+  return Real(std::exp(v));  // +inf above 11356.52..., without fault
+}
+
+Real log(Real x) {
+  const long double v = x.value();
+  if (v < 0.0L || isZeroOrDenormal(v)) {
+    raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+  }
+  return Real(std::log(v));
+}
+
+Real sin(Real x) {
+  const long double v = x.value();
+  if (std::fabs(v) > trigLimit) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+  if (v == 0.0L) return x;
+  return Real(std::sin(v));
+}
+
+Real cos(Real x) {
+  const long double v = x.value();
+  if (std::fabs(v) > trigLimit) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+  if (v == 0.0L) return Real(1.0L);
+  return Real(std::cos(v));
+}
+
+Real atan(Real x) { return Real(std::atan(x.value())); }
+
+Real power(Real base, Real exponent) {
+  const long double b = base.value();
+  const long double e = exponent.value();
+  if (isNan(b) || isNan(e)) return Real(b + e);
+  if (e == 0.0L) return Real(1.0L);
+  if (b == 0.0L) {
+    if (e < 0.0L) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+    return Real(0.0L);
+  }
+  if (b > 0.0L) return Real(positivePower(b, e));
+  if (!isWholeExponent(e)) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
+  const long double magnitude = positivePower(-b, e);
+  return Real(isOdd(e) ? -magnitude : magnitude);
+}
+
+Real floor(Real x) { return Real(std::floor(x.value())); }
+
+// ---------------------------------------------------------------- integers
+
+std::int16_t roundToInt16(Real x) {
+  return static_cast<std::int16_t>(roundChecked(x.value(), -32768.0L, 32767.0L));
+}
+
+std::int32_t roundToInt32(Real x) {
+  return static_cast<std::int32_t>(roundChecked(x.value(), -2147483648.0L, 2147483647.0L));
+}
+
+int tableIndex(Real k) {
+  const int index = roundToInt16(k);
+  if (index < 0 || index > 50) raiseRuntimeError(RuntimeError::SubscriptOutOfRange);
+  return index;
+}
+
+}  // namespace console
