@@ -1,10 +1,12 @@
 // console_device.cpp -- buffered output to the stream and the screen.
 //
 // Escape sequences written here:
-//   ESC [ H ESC [ 2 J   cursor home, clear the whole screen (clear())
+//   ESC [ H ESC [ 2 J   cursor home, clear the whole screen (clear()), then the
+//                       function-key line again when it is shown
 #include "console/console_device.h"
 
 #include "console/host_text.h"
+#include "console/key_line.h"
 #include "console/printer_echo.h"
 #include "console/terminal.h"
 
@@ -44,7 +46,12 @@ void ConsoleDevice::lineEnd() {
 }
 
 void ConsoleDevice::clear() {
-  if (setup.streamIsScreen) streamBuffer += clearSequence;
+  if (!setup.streamIsScreen) return;
+  streamBuffer += clearSequence;
+  if (keyLineShown()) {
+    const ScreenSize size = screenSize();
+    streamBuffer += keyLineDrawing(size.rows, size.columns);
+  }
 }
 
 // ---------------------------------------------------------------- screen

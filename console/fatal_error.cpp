@@ -6,6 +6,7 @@
 #include "console/console_device.h"
 #include "console/keyboard_events.h"
 #include "console/print_layout.h"
+#include "console/terminal.h"
 
 namespace console {
 
@@ -93,8 +94,18 @@ void stopOnBreak() {
   throw ProgramExit{ExitReason::Break, RuntimeError::Overflow, currentLocation()};
 }
 
-int finishProgram(const ProgramExit&) {
+// After an error report or a break, on the console: the user reads the
+// message before the screen goes back to the shell.
+void awaitAnyKey() {
+  endLine();
+  writeText("Hit any key to return to system");
+  waitForAnyKey();
+  endLine();
+}
+
+int finishProgram(const ProgramExit& exit) {
   ignoreKeyboardEvents();
+  if (exit.reason != ExitReason::None && !inputRedirected() && !outputRedirected()) awaitAnyKey();
   consoleDevice().flush();
   return 0;
 }

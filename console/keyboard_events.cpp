@@ -1,6 +1,8 @@
 // keyboard_events.cpp -- taking the recorded keyboard requests.
 #include "console/keyboard_events.h"
 
+#include <string>
+
 #include "console/fatal_error.h"
 #include "console/terminal.h"
 
@@ -15,11 +17,37 @@ namespace {
 std::atomic<int> breakRequests{0};
 std::atomic<int> pauseToggles{0};
 std::atomic<int> printerToggles{0};
+std::atomic<bool> keysArrived{false};
+bool entryReadsKeyboard = false;
 std::atomic<bool> ignoring{false};
 
 bool breakIsPending = false;
 bool isPaused = false;
 bool echoIsOn = false;
+
+constexpr unsigned char pauseKey = 19;  // Ctrl+S
+constexpr unsigned char escape = 27;
+
+// The keys typed outside an entry: Ctrl+S pauses, Alt+P (ESC p) switches the
+// printer echo, and every other key is kept for the next entry.
+void takeArrivedKeys() {
+  if (!keysArrived.exchange(false, std::memory_order_acq_rel) || entryReadsKeyboard) return;
+  std::string bytes;
+  readWaitingKeys(bytes);
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == pauseKey) {
+      pauseToggles.fetch_add(1, std::memory_order_relaxed);
+    } else if (byte == escape && i + 1 < bytes.size() && (bytes[i + 1] == 'p' || bytes[i + 1] == 'P')) {
+      printerToggles.fetch_add(1, std::memory_order_relaxed);
+      ++i;
+    } else {
+      kept.push_back(bytes[i]);
+    }
+  }
+  if (keyboardIsInput()) keepTypeAhead(kept);
+}
 
 void record(std::atomic<int>& counter) noexcept {
   if (ignoring.load(std::memory_order_relaxed)) return;
@@ -30,6 +58,7 @@ void record(std::atomic<int>& counter) noexcept {
 // One round of taking events: a break ends the round and the pause.
 void takeRecorded() {
   detail::keyboardEventRecorded.store(false, std::memory_order_relaxed);
+  takeArrivedKeys();
   if (breakRequests.exchange(0, std::memory_order_acq_rel) > 0) {
     breakIsPending = true;
     isPaused = false;
@@ -46,9 +75,23 @@ void recordBreak() noexcept { record(breakRequests); }
 void recordPauseToggle() noexcept { record(pauseToggles); }
 void recordPrinterToggle() noexcept { record(printerToggles); }
 
+void recordKeysArrived() noexcept {
+  keysArrived.store(true, std::memory_order_relaxed);
+  detail::keyboardEventRecorded.store(true, std::memory_order_release);
+}
+
+void recordScreenChange() noexcept {
+  detail::keyboardEventRecorded.store(true, std::memory_order_release);
+}
+
+void setEntryReadsKeyboard(bool reading) { entryReadsKeyboard = reading; }
+
+bool breakRecorded() { return breakRequests.load(std::memory_order_relaxed) > 0; }
+
 bool breakPending() { return breakIsPending; }
 bool paused() { return isPaused; }
 bool printerEcho() { return echoIsOn; }
+void stopPrinterEcho() { echoIsOn = false; }
 
 void ignoreKeyboardEvents() {
   ignoring.store(true, std::memory_order_relaxed);

@@ -19,6 +19,18 @@ void takeKeyboardEvents();
 void recordBreak() noexcept;
 void recordPauseToggle() noexcept;
 void recordPrinterToggle() noexcept;
+// Keys arrived at the keyboard terminal; outside an entry they are read and
+// searched for the pause key (Ctrl+S) and the printer-echo key (Alt+P).
+void recordKeysArrived() noexcept;
+// The window changed size or the program was continued after a stop.
+void recordScreenChange() noexcept;
+
+// While an entry reads the keyboard, its keys are the editor's alone.
+void setEntryReadsKeyboard(bool reading);
+
+// A break has been recorded and not yet taken (the editor moves the cursor
+// to the end of the entry before it is taken).
+bool breakRecorded();
 
 inline void pollKeyboardEvents() {
   if (detail::keyboardEventRecorded.load(std::memory_order_relaxed)) [[unlikely]] {
@@ -29,6 +41,7 @@ inline void pollKeyboardEvents() {
 bool breakPending();
 bool paused();
 bool printerEcho();
+void stopPrinterEcho();
 
 // Drops every recorded request (the end of the program ignores them).
 void ignoreKeyboardEvents();

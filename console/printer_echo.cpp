@@ -1,12 +1,56 @@
 // printer_echo.cpp -- the printer copy of the console output.
+//
+// The printer gets the same text as the stream: UTF-8, line ends CR LF. A
+// failed write ends the program with the device error that fits its cause;
+// the echo is switched off first, so that the report itself is not sent to
+// the printer that failed.
 #include "console/printer_echo.h"
 
+#include <cerrno>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/host_text.h"
 #include "console/keyboard_events.h"
+#include "console/terminal.h"
 
 namespace console {
 
-void echoToPrinter(std::string_view) {
+namespace {
+
+RuntimeError deviceErrorOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return RuntimeError::DeviceUnavailable;
+    case EBUSY:
+    case EAGAIN:
+    case ETIMEDOUT:
+      return RuntimeError::DeviceTimeout;
+    case ENOSPC:
+      return RuntimeError::OutOfPaper;
+    case EIO:
+      return RuntimeError::DeviceFault;
+    default:
+      return RuntimeError::DeviceIoError;
+  }
+}
+
+}  // namespace
+
+void echoToPrinter(std::string_view cp437) {
   if (!printerEcho()) return;
+  const std::string bytes = cp437 == "\r\n" ? std::string(cp437) : toUtf8(cp437);
+  if (const int error = writePrinter(bytes); error != 0) {
+    stopPrinterEcho();
+    raiseRuntimeError(deviceErrorOf(error));
+  }
 }
 
 }  // namespace console

@@ -1,0 +1,92 @@
+# Helpers for the terminal tests: the built program runs in a tmux pane of
+# 80x25 on a server of the test's own; the test types with send-keys and
+# reads the screen with capture-pane, polling for the text it expects.
+set -u
+
+program=$1
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
+
+socket="passabanda-$(basename "$0" .sh)-$$"
+work=$(mktemp -d)
+T() { tmux -L "$socket" "$@"; }
+cleanup() { T kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  screen
+  exit 1
+}
+
+# Starts the program in a fresh pane. The shell around it records the
+# terminal's modes before and after, and the exit status.
+start() {
+  local env_prefix=${1:-}
+  cat > "$work/run.sh" <<SCRIPT
+stty -g > "$work/stty.before"
+$env_prefix "$program"
+echo "status=\$?" > "$work/status"
+stty -g > "$work/stty.after"
+echo "PROGRAM ENDED"
+exec sleep 600
+SCRIPT
+  T -f /dev/null new-session -d -s S -x 80 -y 25 "sh $work/run.sh"
+  T set-option -t S status off >/dev/null
+  T pipe-pane -o -t S "cat >> $work/bytes"
+}
+
+screen() { T capture-pane -p -t S; }
+bytes() { cat "$work/bytes" 2>/dev/null; }
+
+# The screen's rows lose their trailing blanks; so do the texts looked for.
+trim() { local t=$1; printf '%s' "${t%"${t##*[! ]}"}"; }
+
+# Waits until the screen shows the text (a fixed string), at most 10 s.
+wait_for() {
+  local text tries=0
+  text=$(trim "$1")
+  while ! screen | grep -qF -- "$text"; do
+    tries=$((tries + 1))
+    [ $tries -gt 200 ] && fail "the screen never showed: $text"
+    sleep 0.05
+  done
+}
+
+# Waits until the screen's last non-empty row is exactly the text.
+wait_last_row() {
+  local text tries=0
+  text=$(trim "$1")
+  while [ "$(screen | sed '/^$/d' | tail -n 1)" != "$text" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 200 ] && fail "the last row never became: $text"
+    sleep 0.05
+  done
+}
+
+keys() { T send-keys -t S "$@"; }
+type_text() { T send-keys -t S -l -- "$1"; }
+
+# Waits for the program's end and checks its exit status and that the
+# terminal's modes are what they were before it started.
+expect_end() {
+  local status=$1
+  wait_for "PROGRAM ENDED"
+  grep -qx "status=$status" "$work/status" || fail "exit $(cat "$work/status"), expected status=$status"
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal modes were not restored"
+}
+
+# The key wait at the end discards keys typed during its short pause, so the
+# key is sent again until the program has ended.
+press_key_until_end() {
+  local tries=0
+  wait_for "Hit any key to return to system"
+  while ! screen | grep -qF "PROGRAM ENDED"; do
+    tries=$((tries + 1))
+    [ $tries -gt 50 ] && fail "the key wait did not end"
+    keys Enter
+    sleep 0.2
+  done
+}
+
+bel_count() { bytes | tr -cd '\007' | wc -c; }

@@ -1,0 +1,34 @@
+#!/bin/bash
+# Typing and editing an answer at the keyboard: overwrite and insert, Home,
+# End, the word moves, Esc, Backspace; the beep only where a key is refused.
+. "$(dirname "$0")/lib.sh"
+start
+prompt="Se volete il Chebisheff premete s altrimenti altro? "
+wait_for "$prompt"
+
+type_text "abc"; wait_last_row "${prompt}abc"
+keys Home; type_text "X"; wait_last_row "${prompt}Xbc"          # overwrite
+keys IC; type_text "Y"; wait_last_row "${prompt}XYbc"           # insert
+keys End; type_text "d"; wait_last_row "${prompt}XYbcd"         # End ends insert mode:
+keys Left Left; type_text "Z"; wait_last_row "${prompt}XYbZd"   # overwrite again
+keys BSpace; wait_last_row "${prompt}XYbd"
+keys Escape; wait_last_row "$prompt"                       # Esc erases the entry
+[ "$(bel_count)" -eq 0 ] || fail "a beep where no key was refused"
+
+type_text "ab  cd"; keys C-Left; type_text "X"; wait_last_row "${prompt}ab  Xd"
+keys C-Left C-Left; type_text "Y"; wait_last_row "${prompt}Yb  Xd"
+keys C-Right; type_text "Z"; wait_last_row "${prompt}Yb  Zd"
+keys F1 F5 F12; keys DC; wait_last_row "${prompt}Yb  Z"        # F keys ignored, Del deletes
+[ "$(bel_count)" -eq 0 ] || fail "a function key beeped"
+keys Up; keys Down
+tries=0; while [ "$(bel_count)" -lt 2 ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "Up and Down did not beep"; sleep 0.05; done
+wait_last_row "${prompt}Yb  Z"
+
+keys Escape; wait_last_row "$prompt"
+type_text "s"; keys Left; keys Enter                             # Enter takes the whole entry
+wait_for "Numero dei poli del filtro passabasso prototipo: n=? "
+type_text "4"; keys Enter
+wait_for "r=? "
+keys C-c
+press_key_until_end
+expect_end 0

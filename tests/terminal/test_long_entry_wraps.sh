@@ -1,0 +1,30 @@
+#!/bin/bash
+# An answer that wraps past column 80 onto the next row, edited there, and
+# taken whole; the 255-character limit beeps.
+. "$(dirname "$0")/lib.sh"
+start
+prompt="Se volete il Chebisheff premete s altrimenti altro? "
+wait_for "$prompt"
+long=$(printf 'x%.0s' $(seq 1 60))
+type_text "$long"
+wait_for "xxxxxxxxxx"
+row1="${prompt}$(printf 'x%.0s' $(seq 1 28))"
+row2=$(printf 'x%.0s' $(seq 1 32))
+tries=0
+while [ "$(screen | grep -c -x -F -e "$row1" -e "$row2")" -ne 2 ]; do
+  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the entry did not wrap at column 80"; sleep 0.05
+done
+keys Home; type_text "A"; keys End; type_text "B"
+wait_last_row "${row2}B"
+screen | grep -qx -F "${prompt}A$(printf 'x%.0s' $(seq 1 27))" || fail "Home did not reach the first row"
+
+# Up to 255 characters, then every further key beeps.
+type_text "$(printf 'y%.0s' $(seq 1 194))"
+before=$(bel_count)
+type_text "zz"
+tries=0; while [ "$(bel_count)" -lt $((before + 2)) ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no beep past 255 characters"; sleep 0.05; done
+keys Enter
+wait_for "Inserisci i dati per Butterworth"   # a long answer is not "s"
+keys C-c
+press_key_until_end
+expect_end 0
