@@ -5,13 +5,10 @@
 #include "design/design.h"
 
 int main() {
-  console::startConsole();
-  int status = 0;
+  console::ConsoleSession session;
   try {
     design::runDesignLoop();
   } catch (const console::ProgramExit& exit) {
-    status = console::finishProgram(exit);
+    return console::finishProgram(exit);
   }
-  console::restoreConsole();
-  return status;
 }

@@ -35,17 +35,20 @@ bool ConsoleDevice::hasScreen() const {
 
 void ConsoleDevice::write(std::string_view cp437) {
   for (char c : cp437) appendUtf8(streamBuffer, static_cast<unsigned char>(c));
+  rowText += cp437;
   echoToPrinter(cp437);
   sendEarlyIfLarge();
 }
 
 void ConsoleDevice::lineEnd() {
   streamBuffer += "\r\n";
+  rowText.clear();
   echoToPrinter("\r\n");
   sendEarlyIfLarge();
 }
 
 void ConsoleDevice::clear() {
+  rowText.clear();
   if (!setup.streamIsScreen) return;
   streamBuffer += clearSequence;
   if (keyLineShown()) {

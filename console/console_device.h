@@ -39,6 +39,10 @@ class ConsoleDevice : public TextSink {
 
   void flush();
 
+  // The text of the row being written (code page 437), so that it can be
+  // shown again after the program was stopped and continued.
+  std::string_view currentRow() const { return rowText; }
+
   // What was written while no stream was attached (tests read it).
   std::string takeCaptured();
 
@@ -48,6 +52,7 @@ class ConsoleDevice : public TextSink {
   DeviceSetup setup;
   std::string streamBuffer;
   std::string screenBuffer;
+  std::string rowText;
 };
 
 ConsoleDevice& consoleDevice();

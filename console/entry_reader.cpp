@@ -6,7 +6,8 @@
 // the function-key line:
 //   BEL (0x07)   the beep of a refused key
 //   CR LF        after Enter when the stream is a file (the screen shows the
-//                typing only, and the next entry starts on a new row)
+//                typing only, and the next entry starts on a new row), and
+//                before the prompt row is shown again after a stop
 #include "console/entry_reader.h"
 
 #include <array>
@@ -256,8 +257,21 @@ class TerminalEntry {
       echoIntoStream(line);
     }
     pollKeyboardEvents();
-    const bool resized = takeWindowChange();
-    if (resized || takeResumed()) redraw(resized);
+    if (takeResumed()) {
+      resume();
+    } else if (takeWindowChange()) {
+      redraw(true);
+    }
+  }
+
+  // Continued after a stop: the shell has written on the screen meanwhile,
+  // so the prompt's row and the entry are shown again on a new row.
+  void resume() {
+    std::string out = "\r\n";
+    out += toUtf8(consoleDevice().currentRow());
+    consoleDevice().writeScreen(out);
+    openView();
+    consoleDevice().writeScreen(redrawEntry(view, line) + std::string(shapeFor(line.insertMode)));
   }
 
   void redraw(bool resized) {

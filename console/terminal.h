@@ -24,6 +24,18 @@ void startConsole();
 // shape and visibility, scroll region. Safe to call more than once.
 void restoreConsole();
 
+// Owns the terminal for the life of the program: starts the console when it
+// is made and puts the terminal back when it goes, however main is left.
+// restoreConsole is also registered with atexit, for the ways out that skip
+// destructors.
+class ConsoleSession {
+ public:
+  ConsoleSession() { startConsole(); }
+  ~ConsoleSession() { restoreConsole(); }
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+};
+
 // A stream counts as the console only when it is a terminal.
 bool inputRedirected();
 bool outputRedirected();

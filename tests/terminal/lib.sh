@@ -21,17 +21,23 @@ fail() {
 
 # Starts the program in a fresh pane. The shell around it records the
 # terminal's modes before and after, and the exit status.
+# start [VAR=value ...] [-- redirections]: the program's environment and the
+# redirections of its standard streams. Its pid is kept in $work/pid.
 start() {
-  local env_prefix=${1:-}
+  local env_prefix="" redirect=""
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do env_prefix="$env_prefix $1"; shift; done
+  [ "${1:-}" = "--" ] && { shift; redirect="$*"; }
+  T kill-server 2>/dev/null
+  rm -f "$work/status" "$work/bytes" "$work/pid"
   cat > "$work/run.sh" <<SCRIPT
 stty -g > "$work/stty.before"
-$env_prefix "$program"
+sh -c 'echo \$\$ > "$work/pid"; exec env $env_prefix "$program" $redirect'
 echo "status=\$?" > "$work/status"
 stty -g > "$work/stty.after"
 echo "PROGRAM ENDED"
 exec sleep 600
 SCRIPT
-  T -f /dev/null new-session -d -s S -x 80 -y 25 "sh $work/run.sh"
+  T -f /dev/null new-session -d -s S -x "${WIDTH:-80}" -y 25 "sh $work/run.sh"
   T set-option -t S status off >/dev/null
   T pipe-pane -o -t S "cat >> $work/bytes"
 }
@@ -65,6 +71,11 @@ wait_last_row() {
 }
 
 keys() { T send-keys -t S "$@"; }
+program_pid() {
+  local tries=0
+  while [ ! -s "$work/pid" ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no pid"; sleep 0.05; done
+  cat "$work/pid"
+}
 type_text() { T send-keys -t S -l -- "$1"; }
 
 # Waits for the program's end and checks its exit status and that the

@@ -28,3 +28,20 @@ wait_for "Inserisci i dati per Butterworth"   # a long answer is not "s"
 keys C-c
 press_key_until_end
 expect_end 0
+
+# In a window 60 columns wide the entry wraps at its real margin, and an
+# edit on the first row redraws correctly; the print layout keeps its 80.
+WIDTH=60 start
+wait_for "altro? "
+type_text "$(printf 'x%.0s' $(seq 1 20))"
+row1="${prompt}$(printf 'x%.0s' $(seq 1 8))"
+tries=0
+while ! screen | grep -qx -F -e "$row1"; do
+  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the entry did not wrap at column 60"; sleep 0.05
+done
+keys Home IC; type_text "A"
+wait_last_row "$(printf 'x%.0s' $(seq 1 13))"
+screen | grep -qxF "${prompt}A$(printf 'x%.0s' $(seq 1 7))" || fail "the insert on the first row was not redrawn"
+keys C-c
+press_key_until_end
+expect_end 0
