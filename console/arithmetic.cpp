@@ -77,17 +77,10 @@ bool isOdd(long double whole) { return std::fmod(whole, 2.0L) != 0.0L; }
 // Round half to even, with no range check. Exact for every long double:
 // x - floor(x) needs no more bits than x has.
 // Example: roundHalfEven(2.5) == 2; roundHalfEven(-3.5) == -4.
-long double roundHalfEven(long double x) {
-  const long double below = std::floor(x);
-  const long double fraction = x - below;
-  if (fraction > 0.5L) return below + 1.0L;
-  if (fraction == 0.5L && isOdd(below)) return below + 1.0L;
-  return below;
-}
+// Rounds half to even with the FPU's own rounding, which the program never
+// changes from its default (nearest, ties to even); |x| < 2^63.
+long double roundHalfEven(long double x) { return static_cast<long double>(std::llrint(x)); }
 
-// Rounds x to the nearest integer, half to even, and checks that it lies in
-// lowest..highest; NaN and the infinities are Overflow too.
-// Example: roundChecked(32767.4, -32768, 32767) == 32767.
 long double roundChecked(long double x, long double lowest, long double highest) {
   if (!(x >= lowest - 0.5L && x < highest + 0.5L)) {
     raiseRuntimeError(RuntimeError::Overflow);
@@ -99,9 +92,59 @@ long double roundChecked(long double x, long double lowest, long double highest)
 // to e * log2|b|. Squares are exact: b * b.
 // Example: positivePower(-3, 2) == 9.
 long double positivePower(long double magnitude, long double e) {
+  // Squaring, the design's only power, cannot reach the limits below for
+  // any magnitude between 2^-8000 and 2^8000: no logarithm is needed.
+  if (e == 2.0L && magnitude > 0x1p-8000L && magnitude < 0x1p8000L) return magnitude * magnitude;
   if (underflowsToZero(e * std::log2(magnitude))) return 0.0L;
   if (e == 2.0L) return magnitude * magnitude;
   return std::pow(magnitude, e);
+}
+
+// ---------------------------------------------------------------- sine, cosine
+
+// The argument of sin and cos is brought into [-π/4, π/4] by subtracting a
+// whole multiple k of π/2, with π/2 split into three parts: the first two
+// have 32 significant bits, so that k times each is exact for |k| < 2^21,
+// and the third carries the next 64 bits. The library's functions then take
+// their short path for the reduced argument. Beyond the limit below (far
+// past any angle of the design) the library reduces the argument itself.
+constexpr long double piOver2High = 0x6487ed51p-30L;
+constexpr long double piOver2Middle = 0x85a308d3p-65L;
+constexpr long double piOver2Low = 0x98cc51701b839a25p-132L;
+constexpr long double twoOverPi = 0x517cc1b727220a95p-63L;
+constexpr long double reductionLimit = 0x1p20L;
+
+struct Reduced {
+  long double angle;  // in [-π/4, π/4], give or take an ulp
+  int quadrant;       // k mod 4
+};
+
+Reduced reduceByHalfPi(long double x) {
+  const long double k = static_cast<long double>(std::llrint(x * twoOverPi));
+  const long double angle = ((x - k * piOver2High) - k * piOver2Middle) - k * piOver2Low;
+  return {angle, static_cast<int>(static_cast<long long>(k) & 3)};
+}
+
+long double sineOf(long double x) {
+  if (std::fabs(x) > reductionLimit) return std::sin(x);
+  const Reduced r = reduceByHalfPi(x);
+  switch (r.quadrant) {
+    case 0: return std::sin(r.angle);
+    case 1: return std::cos(r.angle);
+    case 2: return -std::sin(r.angle);
+    default: return -std::cos(r.angle);
+  }
+}
+
+long double cosineOf(long double x) {
+  if (std::fabs(x) > reductionLimit) return std::cos(x);
+  const Reduced r = reduceByHalfPi(x);
+  switch (r.quadrant) {
+    case 0: return std::cos(r.angle);
+    case 1: return -std::sin(r.angle);
+    case 2: return -std::cos(r.angle);
+    default: return std::sin(r.angle);
+  }
 }
 
 }  // namespace
@@ -181,14 +224,14 @@ Real sin(Real x) {
   const long double v = x.value();
   if (std::fabs(v) > trigLimit) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
   if (v == 0.0L) return x;
-  return Real(std::sin(v));
+  return Real(sineOf(v));
 }
 
 Real cos(Real x) {
   const long double v = x.value();
   if (std::fabs(v) > trigLimit) raiseRuntimeError(RuntimeError::IllegalFunctionCall);
   if (v == 0.0L) return Real(1.0L);
-  return Real(std::cos(v));
+  return Real(cosineOf(v));
 }
 
 Real atan(Real x) { return Real(std::atan(x.value())); }
@@ -196,6 +239,7 @@ Real atan(Real x) { return Real(std::atan(x.value())); }
 Real power(Real base, Real exponent) {
   const long double b = base.value();
   const long double e = exponent.value();
+  if (e == 2.0L && std::fabs(b) > 0x1p-8000L && std::fabs(b) < 0x1p8000L) return Real(b * b);
   if (isNan(b) || isNan(e)) return Real(b + e);
   if (e == 0.0L) return Real(1.0L);
   if (b == 0.0L) {

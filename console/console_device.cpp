@@ -34,8 +34,8 @@ bool ConsoleDevice::hasScreen() const {
 // ---------------------------------------------------------------- dialogue
 
 void ConsoleDevice::write(std::string_view cp437) {
-  for (char c : cp437) appendUtf8(streamBuffer, static_cast<unsigned char>(c));
-  rowText += cp437;
+  appendUtf8(streamBuffer, cp437);
+  if (setup.streamIsScreen) rowText += cp437;
   echoToPrinter(cp437);
   sendEarlyIfLarge();
 }

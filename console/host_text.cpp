@@ -52,10 +52,22 @@ void appendGlyphUtf8(std::string& out, unsigned char code) {
   }
 }
 
+void appendUtf8(std::string& out, std::string_view cp437) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto code = static_cast<unsigned char>(cp437[i]);
+    if (code < 0x80) continue;
+    out.append(cp437.data() + start, i - start);
+    appendCodePoint(out, cp437UpperHalf[code - 0x80]);
+    start = i + 1;
+  }
+  out.append(cp437.data() + start, cp437.size() - start);
+}
+
 std::string toUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 8);
-  for (char c : cp437) appendUtf8(out, static_cast<unsigned char>(c));
+  appendUtf8(out, cp437);
   return out;
 }
 

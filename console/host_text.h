@@ -83,6 +83,10 @@ void appendGlyphUtf8(std::string& out, unsigned char code);
 // The code page 437 text converted to UTF-8.
 std::string toUtf8(std::string_view cp437);
 
+// Appends the UTF-8 form of a code page 437 text: runs of ASCII are copied
+// as they stand, which is nearly all of the program's text.
+void appendUtf8(std::string& out, std::string_view cp437);
+
 // The code page 437 code of a Unicode character, or -1 when the page lacks
 // it. Example: codeFromUnicode(U'Ω') == 234, codeFromUnicode(U'€') == -1.
 int codeFromUnicode(char32_t ch);

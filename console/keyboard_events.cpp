@@ -10,7 +10,10 @@ namespace console {
 
 namespace detail {
 std::atomic<bool> keyboardEventRecorded{false};
+bool echoIsOn = false;
 }  // namespace detail
+
+using detail::echoIsOn;
 
 namespace {
 
@@ -23,7 +26,6 @@ std::atomic<bool> ignoring{false};
 
 bool breakIsPending = false;
 bool isPaused = false;
-bool echoIsOn = false;
 
 constexpr unsigned char pauseKey = 19;  // Ctrl+S
 constexpr unsigned char escape = 27;
@@ -90,7 +92,6 @@ bool breakRecorded() { return breakRequests.load(std::memory_order_relaxed) > 0;
 
 bool breakPending() { return breakIsPending; }
 bool paused() { return isPaused; }
-bool printerEcho() { return echoIsOn; }
 void stopPrinterEcho() { echoIsOn = false; }
 
 void ignoreKeyboardEvents() {

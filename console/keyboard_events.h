@@ -12,6 +12,7 @@ namespace console {
 
 namespace detail {
 extern std::atomic<bool> keyboardEventRecorded;
+extern bool echoIsOn;
 void takeKeyboardEvents();
 }  // namespace detail
 
@@ -40,7 +41,7 @@ inline void pollKeyboardEvents() {
 
 bool breakPending();
 bool paused();
-bool printerEcho();
+inline bool printerEcho() { return detail::echoIsOn; }
 void stopPrinterEcho();
 
 // Drops every recorded request (the end of the program ignores them).

@@ -44,8 +44,7 @@ RuntimeError deviceErrorOf(int error) {
 
 }  // namespace
 
-void echoToPrinter(std::string_view cp437) {
-  if (!printerEcho()) return;
+void sendToPrinter(std::string_view cp437) {
   const std::string bytes = cp437 == "\r\n" ? std::string(cp437) : toUtf8(cp437);
   if (const int error = writePrinter(bytes); error != 0) {
     stopPrinterEcho();

@@ -2,10 +2,16 @@
 #pragma once
 #include <string_view>
 
+#include "console/keyboard_events.h"
+
 namespace console {
+
+void sendToPrinter(std::string_view cp437);
 
 // With printer echo on, the text (code page 437, or a line end) goes to the
 // printer as well; a failed write is a fatal device error.
-void echoToPrinter(std::string_view cp437);
+inline void echoToPrinter(std::string_view cp437) {
+  if (printerEcho()) [[unlikely]] sendToPrinter(cp437);
+}
 
 }  // namespace console

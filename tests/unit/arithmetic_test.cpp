@@ -14,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 
@@ -397,3 +398,33 @@ TEST(ChebyshevCells, FourPolesOneDecibelWithCheckedTypes) {
 
 }  // namespace
 }  // namespace console
+
+// ---------------------------------------------------------------- sin, cos
+
+// The arguments are reduced by the program itself before the library's
+// short path; the result must stay within an extended ulp of the library's
+// own reduction, also next to the multiples of π/2 where a careless
+// reduction loses every digit.
+TEST(ArithmeticTrig, ReductionAgreesWithTheLibraryWithinAnUlp) {
+  std::vector<long double> arguments;
+  for (int i = -20000; i <= 20000; ++i) arguments.push_back(i * 0.0123456789L);
+  for (int k = -64; k <= 64; ++k) {
+    const long double multiple = k * 1.5707963267948966192313216916397514L;
+    for (int step = -3; step <= 3; ++step) {
+      long double x = multiple;
+      for (int s = 0; s < std::abs(step); ++s) x = std::nextafter(x, step < 0 ? -1e9L : 1e9L);
+      arguments.push_back(x);
+    }
+  }
+  arguments.push_back(3.1415927410125732421875L / 2);  // the single pi halved: cos is tiny
+  arguments.push_back(1e6L);
+  arguments.push_back(1048575.5L);
+  for (long double x : arguments) {
+    const long double s = console::sin(console::Real(x)).value();
+    const long double c = console::cos(console::Real(x)).value();
+    EXPECT_LE(std::fabs(s - std::sin(x)), 2 * std::fabs(std::nextafter(std::sin(x), 2.0L) - std::sin(x)))
+        << "sin " << static_cast<double>(x);
+    EXPECT_LE(std::fabs(c - std::cos(x)), 2 * std::fabs(std::nextafter(std::cos(x), 2.0L) - std::cos(x)))
+        << "cos " << static_cast<double>(x);
+  }
+}
