@@ -1,0 +1,62 @@
+// page_text.h -- the booklet's pages, laid out with passabanda's own print
+// items and zones and collected as UTF-8 text with "\n" line ends.
+//
+// The texts of the booklet are written in the sources as UTF-8 and turned
+// into code page 437 before they reach the print items, so that the column
+// count of a line ("Ωn=" is 3 columns) is the one passabanda itself makes.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "console/print_layout.h"
+
+namespace manualetto {
+
+// cp437FromUtf8: the code page 437 form of a UTF-8 text; a character that
+// the code page lacks becomes "?".
+// Example: cp437FromUtf8("Ωn=") == "\xEAn=".
+std::string cp437FromUtf8(std::string_view utf8);
+
+// Collects what a ConsoleOutput writes: UTF-8, "\n" at each line end,
+// nothing for a screen clearing.
+class PageSink : public console::TextSink {
+ public:
+  void write(std::string_view cp437) override;
+  void lineEnd() override;
+  void clear() override;
+
+  const std::string& text() const { return collected; }
+
+ private:
+  std::string collected;
+};
+
+// A page: the print operations of passabanda on a PageSink.
+class Page {
+ public:
+  Page() : output(sink) {}
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  // A whole line of text (UTF-8).
+  void line(std::string_view utf8);
+  // A text item (UTF-8) and a number item, with their separators.
+  void text(std::string_view utf8, console::PrintSep sep);
+  void number(long double value, console::PrintSep sep);
+  // The cell line of passabanda: "Ωn=" number, next zone, "Qn=" number.
+  void cellLine(long double omega, long double q);
+
+  const std::string& text() const { return sink.text(); }
+
+ private:
+  PageSink sink;
+  console::ConsoleOutput output;
+};
+
+// typedNumber: the text to type at one of passabanda's questions for the
+// value: formatSingle of the float nearest to it, without the leading blank
+// of a positive number.
+// Example: typedNumber(0.5L) == ".5"; typedNumber(-2.5L) == "-2.5".
+std::string typedNumber(long double value);
+
+}  // namespace manualetto

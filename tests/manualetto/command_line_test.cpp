@@ -1,0 +1,121 @@
+// command_line_test.cpp -- which requests the command line gives, and which
+// lines it refuses with which message.
+#include "manualetto/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace manualetto {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+TEST(ParseCommandLine, AcceptedLinesGiveTheirRequest) {
+  const Request cheb = parseCommandLine({"chebisheff", "--ripple=0.5", "7"});
+  EXPECT_EQ(cheb.action, Action::Table);
+  EXPECT_EQ(cheb.response, Response::Chebyshev);
+  EXPECT_EQ(cheb.poles, 7);
+  EXPECT_EQ(cheb.rippleDb, 0.5L);
+
+  EXPECT_EQ(parseCommandLine({"bessel", "3"}).norm, BesselNorm::Delay);
+  EXPECT_EQ(parseCommandLine({"bessel", "3", "--norm", "3db"}).norm, BesselNorm::ThreeDb);
+  EXPECT_EQ(parseCommandLine({"bessel", "--norm", "fase", "20"}).norm, BesselNorm::Phase);
+
+  const Request script = parseCommandLine({"ellittico", "4", "--ripple", "1", "--attenuazione",
+                                           "40", "--qbp", "10", "--copione"});
+  EXPECT_EQ(script.action, Action::Script);
+  EXPECT_EQ(script.response, Response::Elliptic);
+  EXPECT_EQ(script.attenuationDb, 40.0L);
+  EXPECT_EQ(script.qbp, 10.0L);
+
+  const Request order =
+      parseCommandLine({"ordine", "--ripple", ".1", "--attenuazione", "6e1", "--selettivita", "1.5"});
+  EXPECT_EQ(order.action, Action::Order);
+  EXPECT_EQ(order.selectivity, 1.5L);
+
+  EXPECT_EQ(parseCommandLine({"ellittico", "99", "--help"}).action, Action::Help);
+  EXPECT_EQ(parseCommandLine({"-h"}).action, Action::Help);
+}
+
+struct Refused {
+  Args args;
+  std::string message;  // a part of what() that names the fault
+};
+
+TEST(ParseCommandLine, RefusedLinesNameTheirFault) {
+  const Refused cases[] = {
+      {{}, "manca il comando"},
+      {{"--ripple", "1"}, "manca il comando"},
+      {{"cebicev", "4"}, "comando sconosciuto «cebicev»"},
+      {{"butterworth"}, "manca il numero dei poli"},
+      {{"butterworth", "0"}, "da 1 a 20, non «0»"},
+      {{"butterworth", "21"}, "da 1 a 20, non «21»"},
+      {{"butterworth", "-3"}, "da 1 a 20, non «-3»"},
+      {{"butterworth", "4.5"}, "«4.5» non è un numero intero"},
+      {{"butterworth", "quattro"}, "«quattro» non è un numero intero"},
+      {{"butterworth", "4", "5"}, "argomento in più «5»"},
+      {{"butterworth", "4", "--ripple", "1"}, "--ripple non si usa con butterworth"},
+      {{"butterworth", "4", "-x"}, "opzione sconosciuta «-x»"},
+      {{"butterworth", "4", "--rippel", "1"}, "opzione sconosciuta «--rippel»"},
+      {{"chebisheff", "4"}, "manca l'opzione --ripple"},
+      {{"chebisheff", "4", "--ripple"}, "all'opzione --ripple manca il valore"},
+      {{"chebisheff", "4", "--ripple", "1", "--ripple", "2"}, "--ripple è ripetuta"},
+      {{"chebisheff", "4", "--ripple", "0"}, "maggiore di 0 dB"},
+      {{"chebisheff", "4", "--ripple", "-1"}, "maggiore di 0 dB"},
+      {{"chebisheff", "4", "--ripple", "1,5"}, "«1,5» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "uno"}, "«uno» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "inf"}, "«inf» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "nan"}, "«nan» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "0x1p1"}, "«0x1p1» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "1e5000"}, "«1e5000» di --ripple non è un numero"},
+      {{"chebisheff", "4", "--ripple", "2000"}, "al più fino a 1000 dB"},
+      {{"ellittico", "4", "--ripple", "1", "--attenuazione", "1"}, "maggiore dell'ondulazione"},
+      {{"ellittico", "4", "--ripple", "3", "--attenuazione", "2"}, "maggiore dell'ondulazione"},
+      {{"ellittico", "4", "--ripple", "1"}, "manca l'opzione --attenuazione"},
+      {{"bessel", "4", "--norm", "mag"}, "normalizzazione sconosciuta «mag»"},
+      {{"bessel", "4", "--copione"}, "--copione vuole anche --qbp"},
+      {{"bessel", "4", "--qbp", "10"}, "--qbp si usa solo insieme a --copione"},
+      {{"bessel", "4", "--qbp", "0", "--copione"}, "QBP --qbp deve essere maggiore di 0"},
+      {{"bessel", "4", "--qbp", "1e39", "--copione"}, "campo dei numeri di passabanda"},
+      {{"bessel", "4", "--copione=si", "--qbp", "1"}, "--copione non vuole un valore"},
+      {{"ordine", "--ripple", "1", "--attenuazione", "40"}, "manca l'opzione --selettivita"},
+      {{"ordine", "--ripple", "1", "--attenuazione", "40", "--selettivita", "1"},
+       "selettività --selettivita deve essere maggiore di 1"},
+      {{"ordine", "4", "--ripple", "1", "--attenuazione", "40", "--selettivita", "2"},
+       "argomento in più «4»"},
+      {{"ordine", "--ripple", "1", "--attenuazione", "40", "--selettivita", "2", "--qbp", "1",
+        "--copione"},
+       "--qbp non si usa con ordine"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (auto arg : c.args) joined += std::string(arg) + " ";
+    try {
+      parseCommandLine(c.args);
+      ADD_FAILURE() << "accepted: " << joined;
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+          << joined << "-> " << error.what();
+    }
+  }
+}
+
+TEST(ParseDecimal, OnlyPlainDecimalsAreNumbers) {
+  long double v = 0.0L;
+  EXPECT_TRUE(parseDecimal("2.5e-3", v));
+  EXPECT_EQ(v, 2.5e-3L);
+  EXPECT_TRUE(parseDecimal(".5", v));
+  EXPECT_EQ(v, 0.5L);
+  EXPECT_TRUE(parseDecimal("5.", v));
+  EXPECT_EQ(v, 5.0L);
+  EXPECT_TRUE(parseDecimal("+1E+2", v));
+  EXPECT_EQ(v, 100.0L);
+  for (std::string_view bad : {"", ".", "-", "1e", "e5", "1 ", " 1", "1.2.3", "0x10", "infinity"}) {
+    EXPECT_FALSE(parseDecimal(bad, v)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace manualetto
