@@ -25,6 +25,12 @@ tries=0; while [ "$(bel_count)" -lt 2 ]; do tries=$((tries+1)); [ $tries -gt 100
 wait_last_row "${prompt}Yb  Z"
 
 keys Escape; wait_last_row "$prompt"
+before=$(bel_count)
+type_text "è°Ω€x"                                               # UTF-8 in; € is not in the code page
+wait_last_row "${prompt}è°Ωx"
+[ "$(bel_count)" -eq $((before + 1)) ] || fail "the character outside the code page did not beep"
+
+keys Escape; wait_last_row "$prompt"
 type_text "s"; keys Left; keys Enter                             # Enter takes the whole entry
 wait_for "Numero dei poli del filtro passabasso prototipo: n=? "
 type_text "4"; keys Enter
