@@ -2,6 +2,9 @@
 #include "console/keyboard_events.h"
 
 #include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
 
 #include "console/fatal_error.h"
 #include "console/terminal.h"
@@ -99,11 +102,24 @@ void ignoreKeyboardEvents() {
   detail::keyboardEventRecorded.store(false, std::memory_order_relaxed);
 }
 
+// A key ends the pause, and is discarded, unless it is Insert or the pause
+// key itself, which a pause ignores.
+bool endsPause(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<Key> keys = decodeBytes(decoder, bytes);
+  if (auto last = endEscapeWait(decoder)) keys.push_back(*last);
+  for (const Key& key : keys) {
+    if (key != namedKey(KeyKind::Insert) && key != codeKey(pauseKey)) return true;
+  }
+  return false;
+}
+
 void detail::takeKeyboardEvents() {
   takeRecorded();
   while (isPaused && !breakIsPending) {
     // The program stands still until a key ends the pause or a break comes.
-    if (waitForPauseEnd()) isPaused = false;
+    std::string bytes;
+    if (readPauseKeys(bytes) > 0 && endsPause(bytes)) isPaused = false;
     takeRecorded();
   }
   if (breakIsPending) {

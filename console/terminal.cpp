@@ -336,18 +336,16 @@ void readWaitingKeys(std::string& bytes) {
   }
 }
 
-bool waitForPauseEnd() {
+long readPauseKeys(std::string& bytes) {
   if (keyboardFd < 0) {
     pause();  // only a signal can end it
-    return false;
+    return -1;
   }
   consoleDevice().flush();
-  // Ctrl+C is an ordinary key while paused: it only ends the pause.
   applyModes(entryModes);
-  std::string key;
-  const long got = readKeys(key, -1);
+  const long got = readKeys(bytes, -1);
   applyModes(inEntryMode ? entryModes : programModes);
-  return got > 0;
+  return got;
 }
 
 void waitForAnyKey() {

@@ -72,9 +72,10 @@ void keepTypeAhead(std::string_view bytes);
 // Outside an entry: the keys typed since the last call, without waiting.
 void readWaitingKeys(std::string& bytes);
 
-// While paused: waits for one key, which is discarded. True when a key ended
-// the pause, false when a signal interrupted the wait.
-bool waitForPauseEnd();
+// While paused: waits for keys (Ctrl+C among them: it is only a key then)
+// and appends their bytes. Returns the count, or -1 when a signal
+// interrupted the wait.
+long readPauseKeys(std::string& bytes);
 
 // The key wait at the end: a short pause, the keys typed ahead discarded,
 // one key read without echo; a break meanwhile is ignored.
