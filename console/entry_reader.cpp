@@ -185,6 +185,8 @@ class TerminalEntry {
           if (auto key = endEscapeWait(decoder); key && handle(*key)) return finish(bytes, 0);
           continue;
         }
+        // A terminal that went away ends the input like a stream would.
+        if (got == keyboardGone) raiseRuntimeError(RuntimeError::InputPastEndOfFile);
         if (got <= 0) {
           takeEvents();
           continue;

@@ -119,7 +119,8 @@ void detail::takeKeyboardEvents() {
   while (isPaused && !breakIsPending) {
     // The program stands still until a key ends the pause or a break comes.
     std::string bytes;
-    if (readPauseKeys(bytes) > 0 && endsPause(bytes)) isPaused = false;
+    const long got = readPauseKeys(bytes);
+    if (got == keyboardGone || (got > 0 && endsPause(bytes))) isPaused = false;
     takeRecorded();
   }
   if (breakIsPending) {

@@ -240,7 +240,7 @@ long readAvailable(int fd, std::string& bytes) {
 int waitKeyboard(int timeoutMs) {
   struct pollfd ready {keyboardFd, POLLIN, 0};
   const int n = ::poll(&ready, 1, timeoutMs);
-  if (n < 0) return errno == EINTR ? -1 : 0;
+  if (n < 0) return errno == EINTR ? -1 : 1;  // the read then tells the failure
   return n > 0 ? 1 : 0;
 }
 
@@ -315,11 +315,13 @@ void endEntryKeys() {
 }
 
 long readKeys(std::string& bytes, int timeoutMs) {
-  if (keyboardFd < 0) return 0;
+  if (keyboardFd < 0) return keyboardGone;
   const int ready = waitKeyboard(timeoutMs);
-  if (ready <= 0) return ready;
+  if (ready < 0) return keysInterrupted;
+  if (ready == 0) return 0;
   const long got = readAvailable(keyboardFd, bytes);
-  if (got < 0) return errno == EINTR ? -1 : 0;
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return keysInterrupted;
+  if (got <= 0) return keyboardGone;
   return got;
 }
 
@@ -339,7 +341,7 @@ void readWaitingKeys(std::string& bytes) {
 long readPauseKeys(std::string& bytes) {
   if (keyboardFd < 0) {
     pause();  // only a signal can end it
-    return -1;
+    return keysInterrupted;
   }
   consoleDevice().flush();
   applyModes(entryModes);
@@ -357,7 +359,7 @@ void waitForAnyKey() {
   tcflush(keyboardFd, TCIFLUSH);
   typeAhead.clear();
   std::string key;
-  while (readKeys(key, -1) < 0) {
+  while (readKeys(key, -1) == keysInterrupted) {
   }
 }
 
@@ -392,7 +394,8 @@ bool askCursorPosition(int& row, int& column) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
     if (elapsed >= escapeAnswerMs) break;
-    if (readKeys(answer, static_cast<int>(escapeAnswerMs - elapsed)) == 0) break;
+    const long got = readKeys(answer, static_cast<int>(escapeAnswerMs - elapsed));
+    if (got == 0 || got == keyboardGone) break;
   }
   keepTypeAhead(answer);
   return false;

@@ -62,7 +62,10 @@ void beginEntryKeys();
 void endEntryKeys();
 
 // Waits up to timeoutMs (-1: no limit) for keys and appends the bytes to
-// `bytes`. Returns the count, 0 on time-out, -1 when a signal came first.
+// `bytes`. Returns the count, 0 on time-out, keysInterrupted when a signal
+// came first, keyboardGone when the terminal was hung up or failed.
+constexpr long keysInterrupted = -1;
+constexpr long keyboardGone = -2;
 long readKeys(std::string& bytes, int timeoutMs);
 
 // Keys typed while no entry was reading them, in the order typed.
@@ -73,8 +76,7 @@ void keepTypeAhead(std::string_view bytes);
 void readWaitingKeys(std::string& bytes);
 
 // While paused: waits for keys (Ctrl+C among them: it is only a key then)
-// and appends their bytes. Returns the count, or -1 when a signal
-// interrupted the wait.
+// and appends their bytes. Returns what readKeys returns.
 long readPauseKeys(std::string& bytes);
 
 // The key wait at the end: a short pause, the keys typed ahead discarded,
