@@ -117,7 +117,7 @@ void showIntroduction() {
 void runDesignLoop() {
   for (;;) {
     showIntroduction();
-    at(1), pi = Single::raw(3.1415927f);
+    at(1), pi = 3.1415927f;  // the single just above π
     at(1), answer = inputString("Se volete il Chebisheff premete s altrimenti altro");
     if (at(1), answer != "s") {
       runManualEntry();
