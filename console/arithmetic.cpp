@@ -19,7 +19,6 @@ namespace {
 
 // The smallest magnitude whose rounding to single precision is infinite:
 // 2^128 - 2^103, half an ulp above the largest single 3.4028235E+38.
-constexpr long double singleOverflowLimit = 0x1.ffffffp+127L;
 
 // The exponent range of 2^t inside the exponential and the power function:
 // t >= 32767.5 overflows, t <= -32767.5 underflows to 0.
@@ -151,50 +150,21 @@ long double cosineOf(long double x) {
 
 // ---------------------------------------------------------------- assignment
 
-Single::Single(Real r) { *this = r; }
-
-Single& Single::operator=(Real r) {
-  const long double x = r.value();
-  if (isFinite(x) && std::fabs(x) >= singleOverflowLimit) {
-    raiseRuntimeError(RuntimeError::Overflow);
-  }
-  f = static_cast<float>(x);
-  return *this;
+float detail::unusualSingle(long double x) {
+  if (isFinite(x)) raiseRuntimeError(RuntimeError::Overflow);
+  return static_cast<float>(x);  // an infinity passes
 }
 
 // ---------------------------------------------------------------- operators
 
-Real operator+(Real a, Real b) {
-  return checkResult(a.value(), b.value(), a.value() + b.value());
+Real detail::unusualResult(long double a, long double b, long double result) {
+  return checkResult(a, b, result);
 }
 
-Real operator-(Real a, Real b) {
-  return checkResult(a.value(), b.value(), a.value() - b.value());
+Real detail::quotientByZero(long double a, long double zero) {
+  if (isFinite(a) && a != 0.0L) raiseRuntimeError(RuntimeError::DivisionByZero);
+  return checkResult(a, zero, a / zero);  // 0/0 faults, an infinity passes
 }
-
-Real operator*(Real a, Real b) {
-  return checkResult(a.value(), b.value(), a.value() * b.value());
-}
-
-Real operator/(Real a, Real b) {
-  const long double x = a.value();
-  const long double y = b.value();
-  if (y == 0.0L && isFinite(x) && x != 0.0L) {
-    raiseRuntimeError(RuntimeError::DivisionByZero);
-  }
-  return checkResult(x, y, x / y);
-}
-
-Real operator-(Real a) { return Real(-a.value()); }
-
-// ---------------------------------------------------------------- comparisons
-
-bool operator==(Real a, Real b) { return a.value() == b.value(); }
-bool operator!=(Real a, Real b) { return a.value() != b.value(); }
-bool operator<(Real a, Real b) { return a.value() < b.value(); }
-bool operator<=(Real a, Real b) { return a.value() <= b.value(); }
-bool operator>(Real a, Real b) { return a.value() > b.value(); }
-bool operator>=(Real a, Real b) { return a.value() >= b.value(); }
 
 // ---------------------------------------------------------------- functions
 
@@ -204,12 +174,30 @@ Real sqrt(Real x) {
   return Real(std::sqrt(v));
 }
 
+// The exponential of the library, remembered for the last two arguments:
+// the Chebyshev cells take e^a and e^-a again for every cell of a design.
+long double rememberedExp(long double v) {
+  struct Remembered {
+    long double argument = 0.0L;
+    long double value = 1.0L;
+  };
+  static Remembered last[2];
+  static int next = 0;
+  for (const Remembered& r : last) {
+    if (r.argument == v) return r.value;
+  }
+  last[next] = {v, std::exp(v)};
+  const long double value = last[next].value;
+  next ^= 1;
+  return value;
+}
+
 Real exp(Real x) {
   const long double v = x.value();
   if (isNan(v)) return x;
   if (isZeroOrDenormal(v)) return Real(1.0L);
   if (underflowsToZero(v * log2e)) return Real(0.0L);
-  return Real(std::exp(v));  // +inf above 11356.52..., without fault
+  return Real(rememberedExp(v));  // +inf above 11356.52..., without fault
 }
 
 Real log(Real x) {

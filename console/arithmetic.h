@@ -53,18 +53,62 @@ class Single {
   float f = 0.0f;
 };
 
-Real operator+(Real a, Real b);
-Real operator-(Real a, Real b);
-Real operator*(Real a, Real b);
-Real operator/(Real a, Real b);
-Real operator-(Real a);
+// ---- the operators, inline: the usual result is a finite number, and only
+// the rest goes out of line to be classified.
+namespace detail {
+// The limit of an assignment to a Single: values from 2^128 - 2^103 up round
+// to infinity.
+inline constexpr long double singleOverflowLimit = 0x1.ffffffp+127L;
+// An operation on a and b whose result is an infinity or not a number.
+Real unusualResult(long double a, long double b, long double result);
+// a / 0, of either sign.
+Real quotientByZero(long double a, long double zero);
+// An assignment of a value at or beyond the single limit, or not a number.
+float unusualSingle(long double x);
+}  // namespace detail
 
-bool operator==(Real a, Real b);
-bool operator!=(Real a, Real b);
-bool operator<(Real a, Real b);
-bool operator<=(Real a, Real b);
-bool operator>(Real a, Real b);
-bool operator>=(Real a, Real b);
+inline Real operator+(Real a, Real b) {
+  const long double result = a.value() + b.value();
+  if (__builtin_isfinite(result)) [[likely]] return Real(result);
+  return detail::unusualResult(a.value(), b.value(), result);
+}
+
+inline Real operator-(Real a, Real b) {
+  const long double result = a.value() - b.value();
+  if (__builtin_isfinite(result)) [[likely]] return Real(result);
+  return detail::unusualResult(a.value(), b.value(), result);
+}
+
+inline Real operator*(Real a, Real b) {
+  const long double result = a.value() * b.value();
+  if (__builtin_isfinite(result)) [[likely]] return Real(result);
+  return detail::unusualResult(a.value(), b.value(), result);
+}
+
+inline Real operator/(Real a, Real b) {
+  if (b.value() == 0.0L) [[unlikely]] return detail::quotientByZero(a.value(), b.value());
+  const long double result = a.value() / b.value();
+  if (__builtin_isfinite(result)) [[likely]] return Real(result);
+  return detail::unusualResult(a.value(), b.value(), result);
+}
+
+inline Real operator-(Real a) { return Real(-a.value()); }
+
+// Comparisons never fault.
+inline bool operator==(Real a, Real b) { return a.value() == b.value(); }
+inline bool operator!=(Real a, Real b) { return a.value() != b.value(); }
+inline bool operator<(Real a, Real b) { return a.value() < b.value(); }
+inline bool operator<=(Real a, Real b) { return a.value() <= b.value(); }
+inline bool operator>(Real a, Real b) { return a.value() > b.value(); }
+inline bool operator>=(Real a, Real b) { return a.value() >= b.value(); }
+
+inline Single& Single::operator=(Real r) {
+  const long double x = r.value();
+  f = __builtin_fabsl(x) < detail::singleOverflowLimit ? static_cast<float>(x) : detail::unusualSingle(x);
+  return *this;
+}
+
+inline Single::Single(Real r) { *this = r; }
 
 // The mathematical functions, with the limits of the run-time:
 //   sqrt(x)  x < 0 (not -0): IllegalFunctionCall; sqrt(-0) is -0
