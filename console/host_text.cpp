@@ -2,6 +2,8 @@
 #include "console/host_text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace console {
 
@@ -55,6 +57,14 @@ void appendGlyphUtf8(std::string& out, unsigned char code) {
 void appendUtf8(std::string& out, std::string_view cp437) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < cp437.size(); ++i) {
+    // Eight bytes at a time while none of them has its top bit set.
+    while (i + 8 <= cp437.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, cp437.data() + i, sizeof word);
+      if (word & 0x8080808080808080u) break;
+      i += 8;
+    }
+    if (i >= cp437.size()) break;
     const auto code = static_cast<unsigned char>(cp437[i]);
     if (code < 0x80) continue;
     out.append(cp437.data() + start, i - start);
