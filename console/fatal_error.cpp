@@ -18,7 +18,7 @@ constexpr std::string_view moduleName = "PASSABND";
 // report is worked out only when there is one.
 std::uint16_t currentLine = 0;
 const char* currentFile = "";
-std::uint_least32_t currentSourceLine = 0;
+unsigned currentSourceLine = 0;
 
 // A code segment for each source file of the program, stable across builds:
 // a hash of the file's own name, without its directory.
@@ -59,10 +59,10 @@ std::string_view errorMessage(RuntimeError kind) {
 
 // ---------------------------------------------------------------- location
 
-void at(std::uint16_t line, std::source_location place) {
+void at(std::uint16_t line, CodePlace place) {
   currentLine = line;
-  currentFile = place.file_name();
-  currentSourceLine = place.line();
+  currentFile = place.file;
+  currentSourceLine = place.line;
   pollKeyboardEvents();
 }
 

@@ -7,7 +7,6 @@
 // restores the terminal and returns the exit status.
 #pragma once
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace console {
@@ -45,11 +44,19 @@ struct ProgramExit {
   ErrorLocation where{};
 };
 
+// A place in the program's source, taken where a statement is written.
+struct CodePlace {
+  const char* file;
+  unsigned line;
+  static constexpr CodePlace here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return CodePlace{file, line};
+  }
+};
+
 // The statement about to run: its numbered line and its place in the code.
 // Every statement of the design code starts with at(n), which also
 // takes the pending keyboard events.
-void at(std::uint16_t line,
-        std::source_location place = std::source_location::current());
+void at(std::uint16_t line, CodePlace place = CodePlace::here());
 ErrorLocation currentLocation();
 
 // Writes the one-line report and ends the program. Does not return.
