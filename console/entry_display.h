@@ -49,7 +49,9 @@ EntryView openEntryView(int rows, int columns, int row, int column);
 // The bytes that show the change from `before` to `after` that applyKey
 // reported, and the place of the cursor; updates the view (start row after
 // scrolling, terminal cursor). Any outcome may be rendered: for one that
-// changed nothing the bytes are empty.
+// changed nothing the bytes are empty, except on the first key after a
+// prompt that filled its row, when the cursor leaves the wrap state for the
+// next row (scrolling when that was the bottom row).
 // Example: at the end of "ab" with the cursor there, typing 'c' renders
 // just "c".
 std::string renderEntry(EntryView& view, const EntryLine& before, const EntryLine& after,
