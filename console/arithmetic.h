@@ -47,7 +47,6 @@ class Single {
   Single& operator=(Real r);   // the same
   constexpr operator Real() const { return Real(f); }
   constexpr float value() const { return f; }
-  static constexpr Single raw(float v) { Single s; s.f = v; return s; }
 
  private:
   float f = 0.0f;

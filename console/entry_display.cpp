@@ -6,10 +6,8 @@
 //                   text area (the scroll region the caller keeps) up a row
 //   ESC [ 4 SP q    DECSCUSR steady underline: overwrite mode
 //   ESC [ 2 SP q    DECSCUSR steady block: insert mode
-//   ESC [ 0 SP q    DECSCUSR the terminal's default shape, at the end
 //   ESC [ ? 2 c     Linux console underline cursor: overwrite mode
 //   ESC [ ? 4 c     Linux console lower-half cursor: insert mode
-//   ESC [ ? 0 c     Linux console default cursor, at the end
 //
 // Characters go out as UTF-8, the control codes of the entry as their PC
 // glyphs. The terminal's automatic wrap is never relied on: after the last
@@ -197,10 +195,6 @@ std::string resizeEntryArea(EntryView& view, int rows, const EntryLine& line) {
 
 std::string_view cursorShapeSequence(bool insertMode) { return insertMode ? "\x1b[2 q" : "\x1b[4 q"; }
 
-std::string_view cursorShapeRestore() { return "\x1b[0 q"; }
-
 std::string_view linuxCursorShapeSequence(bool insertMode) { return insertMode ? "\x1b[?4c" : "\x1b[?2c"; }
-
-std::string_view linuxCursorShapeRestore() { return "\x1b[?0c"; }
 
 }  // namespace console

@@ -77,13 +77,12 @@ std::string resizeEntryArea(EntryView& view, int rows, const EntryLine& line);
 // ---------------------------------------------------------------- cursor shape
 
 // DECSCUSR: a steady underline in overwrite mode, a steady block in insert
-// mode; cursorShapeRestore gives the terminal's default back.
+// mode. The terminal's default shape is given back at the end by the
+// terminal layer, which restores the screen on every way out.
 std::string_view cursorShapeSequence(bool insertMode);
-std::string_view cursorShapeRestore();
 
 // The Linux console's own form, which ignores DECSCUSR: an underline in
 // overwrite mode, the lower half of the cell in insert mode.
 std::string_view linuxCursorShapeSequence(bool insertMode);
-std::string_view linuxCursorShapeRestore();
 
 }  // namespace console

@@ -3,6 +3,7 @@
 //
 // Escape sequences written here (to the screen, at the end or after a stop):
 //   ESC [ 0 SP q        the terminal's default cursor shape (when it was set)
+//   ESC [ ? 0 c         the same on the Linux console
 //   ESC [ ? 25 h        cursor visible
 //   ESC 7 ESC [ r ESC 8 the whole screen as the scroll region, cursor kept
 //   ESC [ 6 n           asks the cursor position; the answer is
