@@ -71,6 +71,13 @@ wait_last_row() {
 }
 
 keys() { T send-keys -t S "$@"; }
+
+# answer PROMPT TEXT: waits for the question, types the answer and Enter.
+answer() {
+  wait_for "$1"
+  type_text "$2"
+  keys Enter
+}
 program_pid() {
   local tries=0
   while [ ! -s "$work/pid" ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no pid"; sleep 0.05; done

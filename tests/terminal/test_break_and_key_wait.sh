@@ -4,8 +4,7 @@
 # fault on the console: the report, an empty row, the key wait.
 . "$(dirname "$0")/lib.sh"
 start
-wait_for "altro? "
-type_text "s"; keys Enter
+answer "altro? " "s"
 wait_for "n=? "
 type_text "12"
 keys C-c
@@ -16,11 +15,10 @@ press_key_until_end
 expect_end 0
 
 start
-wait_for "altro? "
-type_text "s"; keys Enter
-wait_for "n=? "; type_text "0"; keys Enter
-wait_for "r=? "; type_text "1"; keys Enter
-wait_for "passabasso)=? "; type_text "0"; keys Enter
+answer "altro? " "s"
+answer "n=? " "0"
+answer "r=? " "1"
+answer "passabasso)=? " "0"
 wait_for "Hit any key to return to system"
 rows=$(screen | sed -n '/passabasso)=? 0$/,/Hit any key/p')
 expected_shape=$'passabasso)=? 0\n\nDivision by zero in line 1 of module PASSABND at address ????:????\n\nHit any key to return to system'

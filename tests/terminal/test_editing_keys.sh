@@ -32,8 +32,7 @@ wait_last_row "${prompt}è°Ωx"
 
 keys Escape; wait_last_row "$prompt"
 type_text "s"; keys Left; keys Enter                             # Enter takes the whole entry
-wait_for "Numero dei poli del filtro passabasso prototipo: n=? "
-type_text "4"; keys Enter
+answer "Numero dei poli del filtro passabasso prototipo: n=? " "4"
 wait_for "r=? "
 keys C-c
 press_key_until_end

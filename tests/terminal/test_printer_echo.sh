@@ -8,10 +8,10 @@ start "PASSABANDA_STAMPANTE=$work/printer"
 wait_for "altro? "
 keys M-p
 type_text "s"; keys Enter
-wait_for "n=? "; type_text "4"; keys Enter
-wait_for "r=? "; type_text "1"; keys Enter
-wait_for "passabasso)=? "; type_text "0"; keys Enter
-wait_for "se no altro? "; type_text "n"; keys Enter
+answer "n=? " "4"
+answer "r=? " "1"
+answer "passabasso)=? " "0"
+answer "se no altro? " "n"
 expect_end 0
 printed=$(tr -d '\r' < "$work/printer")
 [ "$(head -n 1 <<< "$printed")" = "s" ] || fail "the printer copy does not start with the entry typed when it was switched on"

@@ -16,8 +16,7 @@ shell_pid=$(T display -p -t S '#{pane_pid}')
 pid=$(pgrep -P "$shell_pid" | head -n 1)
 [ -n "$pid" ] || fail "the program's pid was not found"
 kill -TSTP "$pid"
-wait_for "Stopped"
-type_text "stty -g > $work/stty.stopped"; keys Enter
+answer "Stopped" "stty -g > $work/stty.stopped"
 tries=0; while [ ! -s "$work/stty.stopped" ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no stty"; sleep 0.05; done
 cmp -s "$work/stty.before" "$work/stty.stopped" || fail "the stopped program left the terminal in its own modes"
 type_text "fg"; keys Enter
