@@ -9,7 +9,7 @@ exec 3> "$work/fifo"
 printf 's\r\n4\r\n1\r\n' >&3
 wait_for "passabasso)=? "
 keys C-s
-sleep 0.3                      # the pause is taken while the program waits
+sleep 0.5                      # the pause is taken while the program waits
 printf '10\r\n' >&3
 sleep 1                        # long enough for the listing, were it not held
 screen | grep -qF "Ωn= .9932296" && fail "the output was not held"
