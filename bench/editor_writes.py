@@ -92,6 +92,13 @@ class Pane:
 
     def close(self):
         self.tmux("kill-server")
+        # tmux leaves an ended server's socket behind.
+        path = os.path.join(os.environ.get("TMUX_TMPDIR", "/tmp"),
+                            "tmux-%d" % os.getuid(), self.socket)
+        try:
+            os.remove(path)
+        except OSError:
+            pass
 
 
 def wait_for_screen(pane, text, limit=10.0):

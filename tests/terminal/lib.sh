@@ -6,10 +6,16 @@ set -u
 program=$1
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
 
-socket="passabanda-$(basename "$0" .sh)-$$"
+# Each start gets a server of its own: a server told to end may still hold
+# its socket for a moment, and a new session asked of it would die with it.
+socket_base="passabanda-$(basename "$0" .sh)-$$"
+starts=0
+socket="$socket_base-0"
 work=$(mktemp -d)
 T() { tmux -L "$socket" "$@"; }
-cleanup() { T kill-server 2>/dev/null; rm -rf "$work"; }
+# tmux leaves an ended server's socket behind; the test removes its own.
+socket_dir="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+cleanup() { T kill-server 2>/dev/null; rm -rf "$work"; rm -f "$socket_dir/$socket_base"-*; }
 trap cleanup EXIT
 
 fail() {
@@ -37,7 +43,16 @@ stty -g > "$work/stty.after"
 echo "PROGRAM ENDED"
 exec sleep 600
 SCRIPT
-  T -f /dev/null new-session -d -s S -x "${WIDTH:-80}" -y 25 "sh $work/run.sh"
+  local tries=0
+  while :; do
+    starts=$((starts + 1))
+    socket="$socket_base-$starts"
+    T -f /dev/null new-session -d -s S -x "${WIDTH:-80}" -y 25 "sh $work/run.sh" && break
+    tries=$((tries + 1))
+    [ $tries -ge 3 ] && fail "tmux did not start a session"
+    T kill-server 2>/dev/null
+    rm -f "$work/status" "$work/bytes" "$work/pid"
+  done
   T set-option -t S status off >/dev/null
   T pipe-pane -o -t S "cat >> $work/bytes"
 }
