@@ -18,8 +18,8 @@
 #include <string_view>
 #include <variant>
 
-#include "console/number_parse.h"
-#include "console/number_text.h"
+#include "text/number_parse.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ constexpr std::array<std::string_view, 16> typedEntries = {
 void BM_formatSingle(benchmark::State& state) {
   for (auto _ : state) {
     for (float value : displayValues) {
-      std::string text = console::formatSingle(value);
+      std::string text = text::formatSingle(value);
       benchmark::DoNotOptimize(text.data());
     }
   }
@@ -72,7 +72,7 @@ BENCHMARK(BM_snprintfSingle);
 void BM_parseNumber(benchmark::State& state) {
   for (auto _ : state) {
     for (std::string_view entry : typedEntries) {
-      console::NumberAnswer answer = console::parseNumber(entry);
+      text::NumberAnswer answer = text::parseNumber(entry);
       benchmark::DoNotOptimize(answer);
     }
   }

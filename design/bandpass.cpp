@@ -9,14 +9,17 @@
 //   line 12   the prototype pole, and each pass up to the radicand's argument
 //   line 16   the rest of each pass
 //   line 160  the return
-#include "console/fatal_error.h"
-#include "console/print_layout.h"
 #include "design/design.h"
-#include "design/program_values.h"
+#include "platform/console.h"
+#include "runtime/arithmetic.h"
 
 namespace design {
 
-using namespace console;
+using namespace runtime;
+using platform::at;
+using platform::printSingle;
+using platform::printString;
+using text::PrintSep;
 
 namespace {
 
@@ -30,7 +33,8 @@ void printBandpassCell(Single fc, Single qc) {
 
 }  // namespace
 
-void convertToBandpass(Single qbp, Single omega, Single q) {
+void convertToBandpass(const ProgramValues& program, Single qbp, Single omega, Single q) {
+  const Single& pi = program.pi;
   Single damped, re, im, re0, imConj, u, v, theta, rootRe, rootIm, fc, qc;
 
   at(12), damped = sqrt(1 - power(1 / (2 * q), 2)) * omega;

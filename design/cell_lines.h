@@ -2,19 +2,20 @@
 #pragma once
 #include <string_view>
 
-#include "console/arithmetic.h"
-#include "console/print_layout.h"
+#include "platform/console.h"
+#include "runtime/arithmetic.h"
+#include "text/print_layout.h"
 
 namespace design {
 
-inline void printLine(std::string_view text) {
-  console::printString(text, console::PrintSep::Newline);
-}
+inline void printLine(std::string_view line) { platform::printString(line, text::PrintSep::Newline); }
 
 inline void printBlankLine() { printLine(""); }
 
 // "Ωn=" number, the next print zone, "Qn=" number.
-void printCellLine(console::Single omega, console::Single q);
+inline void printCellLine(runtime::Single omega, runtime::Single q) {
+  text::printCellLine(platform::consoleOutput(), omega.value(), q.value());
+}
 
 // The credit line before and after a listing.
 void printCreditLine();

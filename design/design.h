@@ -1,7 +1,7 @@
 // design.h -- the filter design: the design loop with the Chebyshev
 // prototype, the manual path, and the low-pass to band-pass conversion.
 #pragma once
-#include "console/arithmetic.h"
+#include "design/program_values.h"
 
 namespace design {
 
@@ -9,12 +9,12 @@ namespace design {
 // program when the user declines to continue. Never returns.
 [[noreturn]] void runDesignLoop();
 
-// The path for every other response: the user types the prototype cells.
-void runManualEntry();
-
 // Prints the band-pass cells of one low-pass prototype cell (Ωn, Qn) under
 // the transformation s -> QBP·(s + 1/s): two for a complex pole pair, one
-// for a real pole (Qn = .5).
-void convertToBandpass(console::Single qbp, console::Single omega, console::Single q);
+// for a real pole (Qn = .5). Reads the program's pi and its arguments, and
+// writes neither.
+// Example: QBP 10, Ωn .5285812, Qn .7845484 prints the cells fcn 1.020577
+// and fcn .9798381, each with Qn about 29.69.
+void convertToBandpass(const ProgramValues& program, Single qbp, Single omega, Single q);
 
 }  // namespace design

@@ -10,17 +10,22 @@
 #include <array>
 #include <string_view>
 
-#include "console/fatal_error.h"
-#include "console/host_text.h"
-#include "console/print_layout.h"
-#include "console/prompted_input.h"
 #include "design/cell_lines.h"
 #include "design/design.h"
-#include "design/program_values.h"
+#include "design/design_loop.h"
+#include "platform/console.h"
+#include "platform/prompted_input.h"
+#include "runtime/arithmetic.h"
+#include "runtime/fatal_error.h"
+#include "text/cp437.h"
 
 namespace design {
 
-using namespace console;
+using namespace runtime;
+using platform::at;
+using platform::inputSingle;
+using platform::inputString;
+using text::operator""_cp;
 
 // ---------------------------------------------------------------- texts
 
@@ -60,9 +65,11 @@ constexpr std::string_view firstOrderHeader =
 
 // ---------------------------------------------------------------- the listing
 
+}  // namespace
+
 // Cells 1 to cellCount of the Chebyshev prototype, each followed by its
 // band-pass cells when QBP > 0.
-void listChebyshevCells() {
+void DesignLoop::listChebyshevCells() {
   for (at(1), limit = cellCount, k = 1; k <= limit; at(10), k = k + 1) {
     if (at(1), roundToInt32(k) % 4 == 0) {
       inputString("Premi un tasto per continuare");
@@ -77,18 +84,18 @@ void listChebyshevCells() {
       at(15), printBlankLine();
       at(15), printLine(firstOrderHeader);
       at(15), printCellLine(protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
-      if (at(15), qbp > 0) convertToBandpass(qbp, protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
+      if (at(15), qbp > 0) convertToBandpass(*this, qbp, protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
     } else {
       at(1), printBlankLine();
       at(1), printLine(secondOrderHeader);
       at(1), printCellLine(protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
-      if (at(1), qbp > 0) convertToBandpass(qbp, protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
+      if (at(1), qbp > 0) convertToBandpass(*this, qbp, protoOmega[tableIndex(k)], protoQ[tableIndex(k)]);
     }
   }
 }
 
 // n, r and QBP in; the cells out.
-void runChebyshevPath() {
+void DesignLoop::runChebyshevPath() {
   at(1), n = inputSingle("Numero dei poli del filtro passabasso prototipo: n=");
   at(1), r = inputSingle("Ondulazione picco-picco in banda passante in db, r=");
   at(1), qbp = inputSingle("QBP totale del filtro passabanda(valore<=0 per solo passabasso)=");
@@ -102,19 +109,17 @@ void runChebyshevPath() {
   at(10), printCreditLine();
 }
 
-void showIntroduction() {
-  at(1), clearScreen();
+void DesignLoop::showIntroduction() {
+  at(1), platform::clearScreen();
   for (std::string_view line : credits) at(1), printLine(line);
   at(1), printBlankLine();
   for (std::string_view line : instructions) at(1), printLine(line);
   at(1), printBlankLine();
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- the loop
 
-void runDesignLoop() {
+void DesignLoop::run() {
   for (;;) {
     showIntroduction();
     at(1), pi = 3.1415927f;  // the single just above π
@@ -127,6 +132,11 @@ void runDesignLoop() {
     at(10), answer = inputString("Se vuoi continuare premi s, se no altro");
     if (at(10), answer != "s") at(12), endProgram();
   }
+}
+
+void runDesignLoop() {
+  DesignLoop loop;
+  loop.run();
 }
 
 }  // namespace design

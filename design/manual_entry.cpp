@@ -4,16 +4,22 @@
 #include <array>
 #include <string_view>
 
-#include "console/fatal_error.h"
-#include "console/host_text.h"
-#include "console/prompted_input.h"
 #include "design/cell_lines.h"
 #include "design/design.h"
-#include "design/program_values.h"
+#include "design/design_loop.h"
+#include "platform/console.h"
+#include "platform/prompted_input.h"
+#include "runtime/arithmetic.h"
+#include "runtime/fatal_error.h"
+#include "text/cp437.h"
 
 namespace design {
 
-using namespace console;
+using namespace runtime;
+using platform::at;
+using platform::inputSingle;
+using platform::inputString;
+using text::operator""_cp;
 
 namespace {
 
@@ -28,7 +34,7 @@ constexpr std::array instructions = {
 
 }  // namespace
 
-void runManualEntry() {
+void DesignLoop::runManualEntry() {
   for (std::string_view line : instructions) at(11), printLine(line);
   at(11), printCreditLine();
   at(11), poles = inputSingle("Quanti poli ha il filtro passabasso prototipo: poli=");
@@ -43,7 +49,7 @@ void runManualEntry() {
     at(11), printBlankLine();
     at(11), printLine("Dati del passabasso prototipo");
     at(11), printCellLine(cellOmega, cellQ);
-    at(11), convertToBandpass(qbp, cellOmega, cellQ);
+    at(11), convertToBandpass(*this, qbp, cellOmega, cellQ);
   }
   at(11), answer = inputString("Se vuoi continuare premi s, se no altro");
   if (at(11), answer != "s") at(12), endProgram();

@@ -7,7 +7,7 @@
 
 namespace manualetto {
 
-using console::PrintSep;
+using text::PrintSep;
 
 namespace {
 

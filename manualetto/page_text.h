@@ -8,18 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/print_layout.h"
+#include "text/print_layout.h"
 
 namespace manualetto {
 
-// cp437FromUtf8: the code page 437 form of a UTF-8 text; a character that
-// the code page lacks becomes "?".
-// Example: cp437FromUtf8("Ωn=") == "\xEAn=".
-std::string cp437FromUtf8(std::string_view utf8);
-
 // Collects what a ConsoleOutput writes: UTF-8, "\n" at each line end,
 // nothing for a screen clearing.
-class PageSink : public console::TextSink {
+class PageSink : public text::TextSink {
  public:
   void write(std::string_view cp437) override;
   void lineEnd() override;
@@ -41,8 +36,8 @@ class Page {
   // A whole line of text (UTF-8).
   void line(std::string_view utf8);
   // A text item (UTF-8) and a number item, with their separators.
-  void text(std::string_view utf8, console::PrintSep sep);
-  void number(long double value, console::PrintSep sep);
+  void text(std::string_view utf8, text::PrintSep sep);
+  void number(long double value, text::PrintSep sep);
   // The cell line of passabanda: "Ωn=" number, next zone, "Qn=" number.
   void cellLine(long double omega, long double q);
 
@@ -50,7 +45,7 @@ class Page {
 
  private:
   PageSink sink;
-  console::ConsoleOutput output;
+  text::ConsoleOutput output;
 };
 
 // typedNumber: the text to type at one of passabanda's questions for the

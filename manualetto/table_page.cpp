@@ -5,7 +5,7 @@
 
 namespace manualetto {
 
-using console::PrintSep;
+using text::PrintSep;
 
 namespace {
 

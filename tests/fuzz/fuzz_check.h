@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+// The entry point that libFuzzer, and replay_main.cpp, call with each input.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace fuzzing {
 
 [[noreturn]] inline void propertyBroken(const char* property, std::string_view input) {

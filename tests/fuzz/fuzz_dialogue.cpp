@@ -18,11 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/console_device.h"
-#include "console/entry_reader.h"
-#include "console/fatal_error.h"
-#include "console/print_layout.h"
 #include "design/design.h"
+#include "platform/console.h"
+#include "platform/console_device.h"
+#include "platform/entry_reader.h"
+#include "platform/session.h"
+#include "runtime/fatal_error.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/output_form.h"
 
@@ -54,16 +55,16 @@ long readMemory(char* buffer, std::size_t size) {
 
 struct Ending {
   bool thrown = false;
-  console::ProgramExit exit;
+  runtime::ProgramExit exit;
 };
 
 Ending runDialogue() {
   Ending ending;
   try {
     design::runDesignLoop();
-  } catch (const console::ProgramExit& exit) {
+  } catch (const runtime::ProgramExit& exit) {
     ending.thrown = true;
-    ending.exit = exit;
+    ending.exit = platform::reportEnding(exit);
   }
   return ending;
 }
@@ -73,29 +74,29 @@ Ending runDialogue() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = fuzzing::asText(data, size);
   memoryInput = MemoryInput{data, size, 0, false};
-  console::setInputSource(readMemory);
-  console::consoleOutput().outputColumn = 0;
-  console::consoleDevice().takeCaptured();
+  platform::setInputSource(readMemory);
+  platform::consoleOutput().outputColumn = 0;
+  platform::consoleDevice().takeCaptured();
 
   const Ending ending = runDialogue();
-  const std::string output = console::consoleDevice().takeCaptured();
+  const std::string output = platform::consoleDevice().takeCaptured();
 
   FUZZ_CHECK(ending.thrown, input);
   FUZZ_CHECK(output.size() <= outputPerInputByte * (size + 1), input);
   FUZZ_CHECK(fuzzing::isUtf8(output), input);
   FUZZ_CHECK(fuzzing::lineEndsAreCrLf(output), input);
   switch (ending.exit.reason) {
-    case console::ExitReason::None:
+    case runtime::ExitReason::None:
       FUZZ_CHECK(fuzzing::endsWithContinueAnswer(output), input);
       break;
-    case console::ExitReason::Error:
+    case runtime::ExitReason::Error:
       FUZZ_CHECK(fuzzing::endsWithReport(output), input);
-      if (ending.exit.kind == console::RuntimeError::InputPastEndOfFile) {
+      if (ending.exit.kind == runtime::RuntimeError::InputPastEndOfFile) {
         FUZZ_CHECK(memoryInput.endSeen && memoryInput.position == size, input);
         FUZZ_CHECK(fuzzing::reportFollowsQuestion(output), input);
       }
       break;
-    case console::ExitReason::Break:
+    case runtime::ExitReason::Break:
       FUZZ_CHECK(output.ends_with("*Break*"), input);
       FUZZ_CHECK(input.find('\x03') != std::string_view::npos, input);
       break;

@@ -33,18 +33,18 @@
 #include <string_view>
 #include <vector>
 
-#include "console/entry_display.h"
-#include "console/entry_editor.h"
-#include "console/host_text.h"
-#include "console/key_decoder.h"
+#include "editor/entry_display.h"
+#include "editor/entry_editor.h"
+#include "text/cp437.h"
+#include "editor/key_decoder.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
-using console::EditOutcome;
-using console::EditReport;
-using console::EntryLine;
-using console::Key;
+using editor::EditOutcome;
+using editor::EditReport;
+using editor::EntryLine;
+using editor::Key;
 
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
@@ -172,7 +172,7 @@ CHECKING_CODE char32_t glyphOf(unsigned char code) {
     std::vector<char32_t> table(256);
     for (int c = 0; c < 256; ++c) {
       std::string utf8;
-      console::appendGlyphUtf8(utf8, static_cast<unsigned char>(c));
+      text::appendGlyphUtf8(utf8, static_cast<unsigned char>(c));
       ScreenModel one(1, 0, 0);
       one.feed(utf8);
       table[static_cast<std::size_t>(c)] = one.cells[0][0];
@@ -191,7 +191,7 @@ struct TerminalEntry {
   int startColumn;
   bool keyLineShown = false;
   bool rendered = false;  // the display has written something for this entry
-  console::EntryView view;
+  editor::EntryView view;
   ScreenModel screen;
   EntryLine line;
 
@@ -199,7 +199,7 @@ struct TerminalEntry {
       : baseRows(rows),
         startRow(row),
         startColumn(column),
-        view(console::openEntryView(rows, screenColumns, row, column)),
+        view(editor::openEntryView(rows, screenColumns, row, column)),
         screen(rows, row, column) {}
 
   void restart() { *this = TerminalEntry(baseRows, startRow, startColumn); }
@@ -209,14 +209,14 @@ struct TerminalEntry {
     if (baseRows < 2) return;
     keyLineShown = !keyLineShown;
     const int rows = keyLineShown ? baseRows - 1 : baseRows;
-    screen.feed(console::resizeEntryArea(view, rows, line));
+    screen.feed(editor::resizeEntryArea(view, rows, line));
     if (keyLineShown) {
       screen.cells[rows] = std::u32string(screenColumns, keyLineCell);
     } else {
       screen.cells[baseRows - 1] = std::u32string(screenColumns, U' ');
     }
     screen.areaRows = rows;
-    screen.feed(console::placeEntryCursor(view, line));
+    screen.feed(editor::placeEntryCursor(view, line));
     rendered = true;
   }
 
@@ -253,7 +253,7 @@ struct TerminalEntry {
 // ---------------------------------------------------------------- editor
 
 CHECKING_CODE void checkEdit(const EntryLine& before, const EntryLine& after, const EditReport& report) {
-  CHECK(after.text.size() <= console::maxEntryLength);
+  CHECK(after.text.size() <= editor::maxEntryLength);
   CHECK(after.cursor <= after.text.size());
   CHECK(after.text.find_first_of(std::string_view("\0\t\n\r", 4)) == std::string::npos);
   CHECK(report.oldLength == before.text.size());
@@ -272,7 +272,7 @@ CHECKING_CODE void checkEdit(const EntryLine& before, const EntryLine& after, co
 // One key of the terminal: edit, render, and look at the screen.
 void typeKey(TerminalEntry& entry, const Key& key) {
   const EntryLine before = entry.line;
-  const EditReport report = console::applyKey(entry.line, key);
+  const EditReport report = editor::applyKey(entry.line, key);
   checkEdit(before, entry.line, report);
   // A prompt that filled its row leaves the cursor in the pending-wrap state
   // and the entry's start on the next row (below the text area after the
@@ -280,7 +280,7 @@ void typeKey(TerminalEntry& entry, const Key& key) {
   // must, whatever the key did.
   const bool cursorOffStart = !entry.rendered && (entry.view.cursor.pendingWrap ||
                                                   entry.view.startRow >= entry.view.rows);
-  const std::string bytes = console::renderEntry(entry.view, before, entry.line, report);
+  const std::string bytes = editor::renderEntry(entry.view, before, entry.line, report);
   if (report.outcome == EditOutcome::Nothing && !cursorOffStart) CHECK(bytes.empty());
   entry.screen.feed(bytes);
   entry.rendered = entry.rendered || !bytes.empty();
@@ -298,7 +298,7 @@ void typeRedirected(std::string_view bytes) {
   EntryLine line;
   for (char byte : bytes) {
     const EntryLine before = line;
-    const EditReport report = console::applyKey(line, console::redirectedKey(static_cast<unsigned char>(byte)));
+    const EditReport report = editor::applyKey(line, editor::redirectedKey(static_cast<unsigned char>(byte)));
     checkEdit(before, line, report);
     if (report.outcome == EditOutcome::Enter || report.outcome == EditOutcome::Break) line = EntryLine{};
   }
@@ -312,29 +312,29 @@ struct Decoded {
   bool pending = false;
 };
 
-Decoded finish(console::KeyDecoder& decoder, std::vector<Key> keys) {
-  Decoded decoded{std::move(keys), std::nullopt, console::inSequence(decoder)};
-  if (decoded.pending) decoded.afterWait = console::endEscapeWait(decoder);
-  CHECK(!console::inSequence(decoder));
+Decoded finish(editor::KeyDecoder& decoder, std::vector<Key> keys) {
+  Decoded decoded{std::move(keys), std::nullopt, editor::inSequence(decoder)};
+  if (decoded.pending) decoded.afterWait = editor::endEscapeWait(decoder);
+  CHECK(!editor::inSequence(decoder));
   return decoded;
 }
 
 Decoded oneAtATime(std::string_view bytes) {
-  console::KeyDecoder decoder;
+  editor::KeyDecoder decoder;
   std::vector<Key> keys;
   for (char byte : bytes) {
-    if (auto key = console::feedByte(decoder, static_cast<unsigned char>(byte))) keys.push_back(*key);
+    if (auto key = editor::feedByte(decoder, static_cast<unsigned char>(byte))) keys.push_back(*key);
   }
   return finish(decoder, std::move(keys));
 }
 
 Decoded inChunks(std::string_view bytes, std::uint32_t state) {
-  console::KeyDecoder decoder;
+  editor::KeyDecoder decoder;
   std::vector<Key> keys;
   while (!bytes.empty()) {
     state = state * 1103515245u + 12345u;
     const std::size_t length = std::min<std::size_t>(bytes.size(), 1 + (state >> 16) % 16);
-    for (const Key& key : console::decodeBytes(decoder, bytes.substr(0, length))) keys.push_back(key);
+    for (const Key& key : editor::decodeBytes(decoder, bytes.substr(0, length))) keys.push_back(key);
     bytes.remove_prefix(length);
   }
   return finish(decoder, std::move(keys));
@@ -358,8 +358,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int column = setting[1] % (screenColumns + 1);
 
   const Decoded decoded = oneAtATime(bytes);
-  console::KeyDecoder whole;
-  CHECK(sameDecoding(decoded, finish(whole, console::decodeBytes(whole, bytes))));
+  editor::KeyDecoder whole;
+  CHECK(sameDecoding(decoded, finish(whole, editor::decodeBytes(whole, bytes))));
   CHECK(sameDecoding(decoded, inChunks(bytes, setting[3])));
 
   TerminalEntry entry(rows, row, column);

@@ -25,8 +25,8 @@
 #include <string>
 #include <variant>
 
-#include "console/number_parse.h"
-#include "console/number_text.h"
+#include "text/number_parse.h"
+#include "text/number_text.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -52,17 +52,17 @@ std::string significantDigits(std::string_view text) {
 
 // The single that a display text reads back to, which must be accepted.
 float readBack(const std::string& text, std::string_view input) {
-  const console::NumberAnswer answer = console::parseNumber(text);
+  const text::NumberAnswer answer = text::parseNumber(text);
   FUZZ_CHECK(std::holds_alternative<float>(answer), input);
   return std::get<float>(answer);
 }
 
 // The round-trip properties of the display text of a finite single.
 void checkDisplayRoundTrip(float v, std::string_view input) {
-  const std::string text = console::formatSingle(v);
+  const std::string text = text::formatSingle(v);
   FUZZ_CHECK(text.size() >= 2 && text.size() <= 13, input);
   const float w = readBack(text, input);
-  const std::string again = console::formatSingle(w);
+  const std::string again = text::formatSingle(w);
   if (again != text) {
     FUZZ_CHECK(significantDigits(text) == "1" && significantDigits(again) == "9999999" &&
                    std::fabs(w) < std::fabs(v),
@@ -79,7 +79,7 @@ void checkAnyBitPattern(std::string_view input) {
   if (std::isfinite(v)) {
     checkDisplayRoundTrip(v, input);
   } else {
-    const std::string text = console::formatSingle(v);
+    const std::string text = text::formatSingle(v);
     FUZZ_CHECK(text.size() >= 2 && text.size() <= 13, input);
   }
 }
@@ -88,7 +88,7 @@ void checkAnyBitPattern(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view entry = fuzzing::asText(data, size);
-  const console::NumberAnswer answer = console::parseNumber(entry);
+  const text::NumberAnswer answer = text::parseNumber(entry);
   if (const float* v = std::get_if<float>(&answer)) {
     FUZZ_CHECK(std::isfinite(*v), entry);
     checkDisplayRoundTrip(*v, entry);

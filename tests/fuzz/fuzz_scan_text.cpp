@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/number_parse.h"
+#include "text/number_parse.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool isPlainAnswer(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view entry = fuzzing::asText(data, size);
-  const console::TextAnswer answer = console::scanTextItem(entry);
+  const text::TextAnswer answer = text::scanTextItem(entry);
   const std::string* text = std::get_if<std::string>(&answer);
   if (text != nullptr) FUZZ_CHECK(entry.find(*text) != std::string_view::npos, entry);
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (text != nullptr && isPlainAnswer(*text)) {
-    const console::TextAnswer again = console::scanTextItem(*text);
+    const text::TextAnswer again = text::scanTextItem(*text);
     FUZZ_CHECK(std::holds_alternative<std::string>(again) && std::get<std::string>(again) == *text,
                entry);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 #include "manualetto/order_page.h"
 #include "manualetto/page_text.h"
 #include "manualetto/prototype_table.h"
@@ -64,12 +64,6 @@ TEST(TypedNumber, FormatSingleOfTheNearestFloatWithoutLeadingBlank) {
   EXPECT_EQ(typedNumber(0.99322951794L), ".9932295");
 }
 
-TEST(Cp437FromUtf8, MapsTheBookletCharactersAndMarksTheOthers) {
-  EXPECT_EQ(cp437FromUtf8("Ωn="), "\xEAn=");
-  EXPECT_EQ(cp437FromUtf8("à è 2°"), "\x85 \x8A 2\xF8");
-  EXPECT_EQ(cp437FromUtf8("5 €"), "5 ?");
-}
-
 // ---------------------------------------------------------------- table
 
 TEST(TablePage, ButterworthThreeIsHeaderCellsAndHint) {
@@ -93,7 +87,7 @@ TEST(TablePage, EllipticListsStopEdgePolesAndZeros) {
   const std::vector<std::string> lines = linesOf(tablePage(request, table));
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[1], "Normalizzazione: ondulazione r= 1 dB fino a Ω=1");
-  EXPECT_EQ(lines[2], "attenuazione di almeno 40 dB da Ωs=" + console::formatSingle(static_cast<float>(*table.stopBandEdge)) +
+  EXPECT_EQ(lines[2], "attenuazione di almeno 40 dB da Ωs=" + text::formatSingle(static_cast<float>(*table.stopBandEdge)) +
                           " in poi");
   EXPECT_EQ(lines[3], "Poli (2 celle):");
   EXPECT_EQ(lines[6], "Zeri sull'asse jΩ (1 cella, Qn=1000000):");

@@ -1,6 +1,6 @@
 // arithmetic_test.cpp -- the faults and limits of the design code's
 // checked arithmetic, and one Chebyshev cell computed with it.
-#include "console/arithmetic.h"
+#include "runtime/arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
-namespace console {
+namespace runtime {
 namespace {
 
 // ---------------------------------------------------------------- helpers
@@ -327,7 +327,7 @@ TEST(IntegerConversion, RoundHalfEvenAndRangeOfInt32) {
   }
 }
 
-TEST(TableIndex, BoundsOfThePrototypeTables) {
+TEST(CheckedIndex, BoundsOfTheFiftyCellTables) {
   struct Case {
     long double k;
     Expect expect;
@@ -346,7 +346,7 @@ TEST(TableIndex, BoundsOfThePrototypeTables) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.k));
-    expectOutcome(c.expect, [&] { return tableIndex(Real(c.k)); });
+    expectOutcome(c.expect, [&] { return checkedIndex(Real(c.k), 50); });
   }
 }
 
@@ -375,8 +375,8 @@ TEST(ChebyshevCells, FourPolesOneDecibelWithCheckedTypes) {
     omega = ((exp(a) + exp(-a)) / 2) * cos(((2 * k) - 1) * pi / (2 * n));
     cellOmega = sqrt(power(sigma, 2) + power(omega, 2));
     cellQ = cellOmega / (2 * sigma);
-    protoOmega[tableIndex(k)] = cellOmega;
-    protoQ[tableIndex(k)] = cellQ;
+    protoOmega[checkedIndex(k, 50)] = cellOmega;
+    protoQ[checkedIndex(k, 50)] = cellQ;
     k = k + 1;
   }
 
@@ -397,7 +397,7 @@ TEST(ChebyshevCells, FourPolesOneDecibelWithCheckedTypes) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace runtime
 
 // ---------------------------------------------------------------- sin, cos
 
@@ -420,8 +420,8 @@ TEST(ArithmeticTrig, ReductionAgreesWithTheLibraryWithinAnUlp) {
   arguments.push_back(1e6L);
   arguments.push_back(1048575.5L);
   for (long double x : arguments) {
-    const long double s = console::sin(console::Real(x)).value();
-    const long double c = console::cos(console::Real(x)).value();
+    const long double s = runtime::sin(runtime::Real(x)).value();
+    const long double c = runtime::cos(runtime::Real(x)).value();
     EXPECT_LE(std::fabs(s - std::sin(x)), 2 * std::fabs(std::nextafter(std::sin(x), 2.0L) - std::sin(x)))
         << "sin " << static_cast<double>(x);
     EXPECT_LE(std::fabs(c - std::cos(x)), 2 * std::fabs(std::nextafter(std::cos(x), 2.0L) - std::cos(x)))

@@ -1,7 +1,7 @@
 // The echo of the entry, played on a small model of a terminal: only the
 // changed part is sent, removed characters are blanked, the entry wraps and
 // scrolls without ever leaning on the terminal's automatic wrap.
-#include "console/entry_display.h"
+#include "editor/entry_display.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/host_text.h"
+#include "text/cp437.h"
 
 namespace {
 
-using namespace console;
+using namespace editor;
 
 // ---------------------------------------------------------------- terminal
 
@@ -32,8 +32,8 @@ struct MiniTerminal {
   int scrolls = 0;
   int strays = 0;
 
-  MiniTerminal(int rows, int columns)
-      : rows(rows), columns(columns), cells(rows, std::vector<std::string>(columns, " ")) {}
+  MiniTerminal(int height, int width)
+      : rows(height), columns(width), cells(height, std::vector<std::string>(width, " ")) {}
 
   void lineFeed() {
     pendingWrap = false;
@@ -110,7 +110,7 @@ struct MiniTerminal {
 
 std::string glyph(unsigned char code) {
   std::string s;
-  appendGlyphUtf8(s, code);
+  text::appendGlyphUtf8(s, code);
   return s;
 }
 

@@ -1,6 +1,6 @@
 // The entry editor's key table: each key's effect, the 255-character limit,
 // the return to overwrite mode, and refused keys against ignored ones.
-#include "console/entry_editor.h"
+#include "editor/entry_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace editor {
 
-void PrintTo(const EntryLine& line, std::ostream* os) {
+inline void PrintTo(const EntryLine& line, std::ostream* os) {
   *os << "{\"" << line.text << "\", cursor " << line.cursor << (line.insertMode ? ", insert}" : ", overwrite}");
 }
 
-void PrintTo(const EditReport& report, std::ostream* os) {
+inline void PrintTo(const EditReport& report, std::ostream* os) {
   *os << "{outcome " << static_cast<int>(report.outcome) << ", first " << report.firstChanged << ", old "
       << report.oldLength << "}";
 }
 
-}  // namespace console
+}  // namespace editor
 
 namespace {
 
-using namespace console;
+using namespace editor;
 
 EntryLine at(std::string text, std::size_t cursor, bool insert = false) { return {std::move(text), cursor, insert}; }
 

@@ -1,7 +1,7 @@
 // Decoding of terminal key bytes: every common form of the editor's keys,
 // sequences that must not leak into the entry, UTF-8, the lone Esc and the
 // redirected input.
-#include "console/key_decoder.h"
+#include "editor/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace editor {
 
-void PrintTo(const Key& key, std::ostream* os) {
+inline void PrintTo(const Key& key, std::ostream* os) {
   *os << "Key{kind " << static_cast<int>(key.kind) << ", code " << static_cast<int>(key.code) << ", mods "
       << static_cast<int>(key.modifiers) << "}";
 }
 
-}  // namespace console
+}  // namespace editor
 
 namespace {
 
-using namespace console;
+using namespace editor;
 
 std::string esc(std::string_view tail) {
   std::string bytes(1, '\x1b');

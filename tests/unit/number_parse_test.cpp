@@ -1,5 +1,5 @@
 // number_parse_test.cpp -- the answers accepted and refused at a question.
-#include "console/number_parse.h"
+#include "text/number_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace text {
 namespace {
 
 // ---------------------------------------------------------------- helpers
@@ -373,4 +373,4 @@ TEST(TextEntry, CommaEndingTheAnswerOrTextAfterTheClosingQuoteIsMalformed) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace text

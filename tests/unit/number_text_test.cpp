@@ -5,7 +5,7 @@
 // the exact decimal expansion of the float (a small base-10^9 big integer),
 // 16 digits rounded to nearest with a half to even, the eighth digit
 // rounding the 7-digit cut half away from zero, then the layout rules.
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-using console::formatSingle;
+using text::formatSingle;
 using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 

@@ -1,21 +1,21 @@
 // Print items, separators and zones on the 80-column line.
-#include "console/print_layout.h"
+#include "text/print_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "console/host_text.h"
+#include "text/cp437.h"
 
 namespace {
 
-using console::ConsoleOutput;
-using console::operator""_cp;
-using console::PrintSep;
+using text::ConsoleOutput;
+using text::operator""_cp;
+using text::PrintSep;
 
 // Records the text as it would reach the screen, with "|" for a line end.
-class RecordingSink : public console::TextSink {
+class RecordingSink : public text::TextSink {
  public:
   void write(std::string_view text) override { screen += text; }
   void lineEnd() override { screen += "|"; }
@@ -40,7 +40,7 @@ struct Layout : ::testing::Test {
     out.printString("Qn=", PrintSep::Semicolon);
     out.printSingle(qc, PrintSep::Newline);
   }
-  std::string utf8() const { return console::toUtf8(sink.screen); }
+  std::string utf8() const { return text::toUtf8(sink.screen); }
 };
 
 TEST_F(Layout, CellLinesPutQnAtTheNextZone) {

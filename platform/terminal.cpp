@@ -1,0 +1,474 @@
+// terminal.cpp -- the POSIX layer: streams, terminal modes, keyboard,
+// printer device and signals.
+//
+// Escape sequences written here (to the screen, at the end or at a stop):
+//   ESC [ 0 SP q        the terminal's default cursor shape (when it was set)
+//   ESC [ ? 0 c         the same on the Linux console
+//   ESC [ ? 25 h        cursor visible
+//   ESC 7 ESC [ r ESC 8 the whole screen as the scroll region, cursor kept
+// and read: ESC [ row ; column R, the answer to a cursor-position query.
+//
+// The keyboard terminal has two modes, both without echo and without line
+// editing by the terminal itself:
+//   program mode  ISIG on: Ctrl+C interrupts, Ctrl+Z stops, Ctrl+\ quits
+//   entry mode    ISIG off: every byte reaches the editor
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+constexpr int escapeAnswerMs = 200;
+
+// ---------------------------------------------------------------- helpers
+
+void handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+void setBlocked(int sig, bool blocked) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+long millisecondsSince(const struct timespec& start) {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+}
+
+long readAvailable(int fd, std::string& bytes) {
+  char chunk[256];
+  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+  return got;
+}
+
+// DECSCUSR for the terminals known to take it (others would print a stray
+// "q"), the console's own sequence for the Linux console, nothing elsewhere.
+CursorShapeStyle shapeStyleOfTerm() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return CursorShapeStyle::None;
+  for (const char* prefix : {"xterm", "tmux", "foot", "alacritty", "kitty"}) {
+    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return CursorShapeStyle::Decscusr;
+  }
+  if (std::strcmp(term, "linux") == 0) return CursorShapeStyle::LinuxConsole;
+  return CursorShapeStyle::None;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written == 0) return EIO;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    struct pollfd ready {fd, POLLOUT, 0};
+    ::poll(&ready, 1, -1);
+  }
+  return 0;
+}
+
+Terminal& terminal() {
+  static Terminal instance;
+  return instance;
+}
+
+Terminal* Terminal::active = nullptr;
+
+// ---------------------------------------------------------------- signals
+
+void Terminal::wake() {
+  detail::eventsWaiting = 1;
+  if (active == nullptr || active->wakeWrite < 0) return;
+  const int savedErrno = errno;
+  const char byte = 1;
+  (void)!::write(active->wakeWrite, &byte, 1);  // a full pipe is awake already
+  errno = savedErrno;
+}
+
+void Terminal::onInterrupt(int) {
+  active->interrupted = 1;
+  wake();
+}
+
+// Keys wake the program only in its program mode: an entry, a pause and
+// the key wait are waiting on the keyboard itself.
+void Terminal::onKeysArrived(int) {
+  active->keysArrived = 1;
+  if (active->keysWake) wake();
+}
+
+void Terminal::onWindowChange(int) {
+  active->resized = 1;
+  wake();
+}
+
+void Terminal::onStop(int) {
+  active->stopAsked = 1;
+  wake();
+}
+
+void Terminal::onContinue(int) {
+  active->continued = 1;
+  wake();
+}
+
+void Terminal::onEndingSignal(int sig) {
+  if (active != nullptr && !active->restored) active->leaveModes();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void Terminal::installSignalHandlers() {
+  static char alternateStack[1 << 16];
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  // No SA_RESTART: a waiting read returns, and the flags are looked at.
+  handle(SIGINT, onInterrupt, 0);
+  handle(SIGIO, onKeysArrived, 0);
+  handle(SIGWINCH, onWindowChange, 0);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) handle(sig, onEndingSignal, SA_RESETHAND);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    handle(sig, onEndingSignal, SA_RESETHAND | SA_ONSTACK);
+  }
+  if (keyboard >= 0) {
+    handle(SIGTSTP, onStop, 0);
+    handle(SIGCONT, onContinue, 0);
+  }
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void Terminal::openWakePipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+}
+
+bool Terminal::takeInterrupt() {
+  if (!interrupted) return false;
+  interrupted = 0;
+  return true;
+}
+
+bool Terminal::takeKeysArrived() {
+  if (!keysArrived) return false;
+  keysArrived = 0;
+  return true;
+}
+
+bool Terminal::takeWindowChange() {
+  if (!resized) return false;
+  resized = 0;
+  sizeKnown = false;
+  return true;
+}
+
+bool Terminal::takeResumed() {
+  const bool was = resumed;
+  resumed = false;
+  return was;
+}
+
+// The stop itself: the shell's modes back, the default action of SIGTSTP,
+// and after the continue (or at once, when the kernel drops the stop of an
+// orphaned process group) the modes that were in force.
+void Terminal::stopNow() {
+  leaveModes();
+  signal(SIGTSTP, SIG_DFL);
+  setBlocked(SIGTSTP, false);
+  raise(SIGTSTP);
+  handle(SIGTSTP, onStop, 0);
+}
+
+void Terminal::takeStopAndContinue() {
+  bool modesLeft = false;
+  if (stopAsked) {
+    stopAsked = 0;
+    stopNow();
+    modesLeft = true;
+  }
+  if (continued) {
+    continued = 0;
+    resumed = true;
+    modesLeft = true;
+  }
+  // The modes of the moment, whether the stop came or the kernel dropped
+  // it: a shell may also have changed them while the program was stopped.
+  if (modesLeft) apply(current);
+}
+
+// ---------------------------------------------------------------- modes
+
+void Terminal::apply(Modes modes) {
+  current = modes;
+  keysWake = modes == Modes::Program;
+  if (keyboard < 0 || !modesSaved) return;
+  const struct termios& wanted = modes == Modes::Entry     ? entryModes
+                                 : modes == Modes::Program ? programModes
+                                                           : savedModes;
+  // A process in the background would be stopped by SIGTTOU here.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetattr(keyboard, TCSADRAIN, &wanted);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The bytes that give the screen back as it was; written by signal handlers
+// too, so everything here is async-signal-safe.
+void Terminal::writeScreenRestore() const {
+  if (screen < 0) return;
+  static const char shape[] = "\x1b[0 q";
+  static const char linuxShape[] = "\x1b[?0c";
+  static const char visible[] = "\x1b[?25h";
+  static const char region[] = "\x1b" "7\x1b[r\x1b" "8";
+  if (shapeUsed && shapeStyle == CursorShapeStyle::Decscusr) (void)!::write(screen, shape, sizeof shape - 1);
+  if (shapeUsed && shapeStyle == CursorShapeStyle::LinuxConsole) {
+    (void)!::write(screen, linuxShape, sizeof linuxShape - 1);
+  }
+  if (regionUsed) (void)!::write(screen, region, sizeof region - 1);
+  (void)!::write(screen, visible, sizeof visible - 1);
+}
+
+void Terminal::leaveModes() const {
+  writeScreenRestore();
+  if (keyboard >= 0 && modesSaved) tcsetattr(keyboard, TCSAFLUSH, &savedModes);
+}
+
+void Terminal::beginEntryKeys() { apply(Modes::Entry); }
+
+void Terminal::endEntryKeys() { apply(Modes::Program); }
+
+// ---------------------------------------------------------------- start, end
+
+void Terminal::openKeyboard() {
+  if (!stdinRedirected) {
+    keyboard = stdinFd;
+  } else if (!stdoutRedirected) {
+    keyboard = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  if (keyboard < 0) return;
+  if (tcgetattr(keyboard, &savedModes) != 0) {
+    if (keyboard != stdinFd) ::close(keyboard);
+    keyboard = -1;
+    return;
+  }
+  modesSaved = true;
+  programModes = savedModes;
+  programModes.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+  programModes.c_lflag |= ISIG;
+  programModes.c_iflag &= ~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  programModes.c_cc[VMIN] = 1;
+  programModes.c_cc[VTIME] = 0;
+  entryModes = programModes;
+  entryModes.c_lflag &= ~ISIG;
+  apply(Modes::Program);
+
+  // Our own open of the terminal, so that its asynchronous-notice flag does
+  // not touch the description the shell shares with us.
+  const char* name = ttyname(keyboard);
+  monitor = ::open(name != nullptr ? name : "/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (monitor >= 0) {
+    fcntl(monitor, F_SETOWN, getpid());
+    fcntl(monitor, F_SETFL, fcntl(monitor, F_GETFL) | O_ASYNC);
+  }
+}
+
+void Terminal::start() {
+  stdinRedirected = !isatty(stdinFd);
+  stdoutRedirected = !isatty(STDOUT_FILENO);
+  // A standard input open for writing only is read as an empty one.
+  const int inputFlags = fcntl(stdinFd, F_GETFL);
+  stdinReadable = inputFlags >= 0 && (inputFlags & O_ACCMODE) != O_WRONLY;
+  openWakePipe();
+  openKeyboard();
+  if (!stdoutRedirected) {
+    screen = STDOUT_FILENO;
+  } else if (keyboard >= 0) {
+    screen = keyboard;  // the typing is still seen on the terminal
+  }
+  if (screen >= 0) shapeStyle = shapeStyleOfTerm();
+  active = this;
+  installSignalHandlers();
+}
+
+void Terminal::restore() {
+  if (restored) return;
+  restored = 1;
+  leaveModes();
+  if (monitor >= 0) {
+    ::close(monitor);
+    monitor = -1;
+  }
+}
+
+// ---------------------------------------------------------------- waiting
+
+// Waits until fd is ready for `events` or a signal wakes the program: 1
+// ready (or failed: the read or write then tells), 0 time-out, -1 woken.
+// The wake pipe is emptied before the flags are looked at, so a signal
+// after that look leaves its byte for the next wait.
+int Terminal::waitFor(int fd, short events, int timeoutMs) {
+  struct pollfd ready[2] = {{fd, events, 0}, {wakeRead, POLLIN, 0}};
+  const int n = ::poll(ready, wakeRead >= 0 ? 2 : 1, timeoutMs);
+  if (n < 0) return errno == EINTR ? -1 : 1;
+  if (n == 0) return 0;
+  if (ready[1].revents != 0) {
+    char drained[64];
+    while (::read(wakeRead, drained, sizeof drained) > 0) {
+    }
+    takeStopAndContinue();
+    return -1;
+  }
+  return 1;
+}
+
+long Terminal::readInput(char* buffer, std::size_t size) {
+  if (!stdinReadable) return 0;
+  for (;;) {
+    const int ready = waitFor(stdinFd, POLLIN, -1);
+    if (ready < 0) return -1;
+    const ssize_t got = ::read(stdinFd, buffer, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) return -1;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+  }
+}
+
+long Terminal::readKeys(std::string& bytes, int timeoutMs) {
+  if (keyboard < 0) return keyboardGone;
+  const int ready = waitFor(keyboard, POLLIN, timeoutMs);
+  if (ready < 0) return keysInterrupted;
+  if (ready == 0) return 0;
+  const long got = readAvailable(keyboard, bytes);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return keysInterrupted;
+  if (got <= 0) return keyboardGone;
+  return got;
+}
+
+void Terminal::takeTypeAhead(std::string& bytes) {
+  bytes += typeAhead;
+  typeAhead.clear();
+}
+
+void Terminal::keepTypeAhead(std::string_view bytes) { typeAhead += bytes; }
+
+void Terminal::readWaitingKeys(std::string& bytes) {
+  if (monitor < 0) return;
+  while (readAvailable(monitor, bytes) > 0) {
+  }
+}
+
+long Terminal::readPauseKeys(std::string& bytes) {
+  if (keyboard < 0) {
+    char byte;
+    struct pollfd woken {wakeRead, POLLIN, 0};
+    ::poll(&woken, wakeRead >= 0 ? 1 : 0, -1);  // only a signal can end it
+    while (wakeRead >= 0 && ::read(wakeRead, &byte, 1) > 0) {
+    }
+    takeStopAndContinue();
+    return keysInterrupted;
+  }
+  const Modes before = current;
+  apply(Modes::Entry);
+  const long got = readKeys(bytes, -1);
+  apply(before);
+  return got;
+}
+
+void Terminal::waitForAnyKey() {
+  if (keyboard < 0) return;
+  apply(Modes::Entry);  // a break now is only a key
+  const struct timespec shortPause {0, 150'000'000};
+  nanosleep(&shortPause, nullptr);
+  tcflush(keyboard, TCIFLUSH);
+  typeAhead.clear();
+  std::string key;
+  while (readKeys(key, -1) == keysInterrupted) {
+  }
+}
+
+bool Terminal::readCursorAnswer(int& row, int& column) {
+  std::string answer;
+  struct timespec start {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    const auto escape = answer.find("\x1b[");
+    if (escape != std::string::npos) {
+      const auto end = answer.find('R', escape);
+      if (end != std::string::npos) {
+        int r = 0, c = 0;
+        if (std::sscanf(answer.c_str() + escape, "\x1b[%d;%dR", &r, &c) == 2) {
+          keepTypeAhead(answer.substr(0, escape));
+          keepTypeAhead(answer.substr(end + 1));
+          row = r - 1;
+          column = c - 1;
+          return true;
+        }
+      }
+    }
+    const long elapsed = millisecondsSince(start);
+    if (elapsed >= escapeAnswerMs) break;
+    const long got = readKeys(answer, static_cast<int>(escapeAnswerMs - elapsed));
+    if (got == 0 || got == keyboardGone) break;
+  }
+  keepTypeAhead(answer);
+  return false;
+}
+
+// ---------------------------------------------------------------- screen
+
+ScreenSize Terminal::screenSize() {
+  if (!sizeKnown || resized) {
+    struct winsize size {};
+    if (screen >= 0 && ioctl(screen, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      cachedSize = ScreenSize{size.ws_row, size.ws_col};
+    }
+    sizeKnown = true;
+  }
+  return cachedSize;
+}
+
+// ---------------------------------------------------------------- printer
+
+int Terminal::writePrinter(std::string_view bytes) {
+  if (printer < 0) {
+    const char* path = std::getenv("PASSABANDA_STAMPANTE");
+    if (path == nullptr || *path == '\0') path = "/dev/lp0";
+    printer = ::open(path, O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (printer < 0) return errno;
+  }
+  return writeAll(printer, bytes);
+}
+
+}  // namespace platform
