@@ -63,26 +63,32 @@ bytes() { cat "$work/bytes" 2>/dev/null; }
 # The screen's rows lose their trailing blanks; so do the texts looked for.
 trim() { local t=$1; printf '%s' "${t%"${t##*[! ]}"}"; }
 
-# Waits until the screen shows the text (a fixed string), at most 10 s.
-wait_for() {
-  local text tries=0
-  text=$(trim "$1")
-  while ! screen | grep -qF -- "$text"; do
+# wait_until WHAT CONDITION: evaluates the shell condition every 0.05 s
+# until it holds; after 10 s the test fails, saying WHAT did not happen.
+# Every wait of the tests is one of these.
+wait_until() {
+  local what=$1 condition=$2 tries=0
+  until eval "$condition"; do
     tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "the screen never showed: $text"
+    [ $tries -gt 200 ] && fail "$what"
     sleep 0.05
   done
 }
 
+screen_shows() { screen | grep -qF -- "$(trim "$1")"; }
+last_row() { screen | sed '/^$/d' | tail -n 1; }
+
+# Waits until the screen shows the text (a fixed string).
+wait_for() {
+  local wanted=$1
+  wait_until "the screen never showed: $wanted" 'screen_shows "$wanted"'
+}
+
 # Waits until the screen's last non-empty row is exactly the text.
 wait_last_row() {
-  local text tries=0
-  text=$(trim "$1")
-  while [ "$(screen | sed '/^$/d' | tail -n 1)" != "$text" ]; do
-    tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "the last row never became: $text"
-    sleep 0.05
-  done
+  local wanted
+  wanted=$(trim "$1")
+  wait_until "the last row never became: $wanted" '[ "$(last_row)" = "$wanted" ]'
 }
 
 keys() { T send-keys -t S "$@"; }
@@ -94,8 +100,7 @@ answer() {
   keys Enter
 }
 program_pid() {
-  local tries=0
-  while [ ! -s "$work/pid" ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no pid"; sleep 0.05; done
+  wait_until "the program's pid was not written" '[ -s "$work/pid" ]'
   cat "$work/pid"
 }
 type_text() { T send-keys -t S -l -- "$1"; }
@@ -110,16 +115,16 @@ expect_end() {
 }
 
 # The key wait at the end discards keys typed during its short pause, so the
-# key is sent again until the program has ended.
+# key is sent again until the wait is over: until the condition holds (by
+# default, the screen shows the line the shell around the program writes).
 press_key_until_end() {
-  local tries=0
+  local ended=${1:-'screen_shows "PROGRAM ENDED"'}
   wait_for "Hit any key to return to system"
-  while ! screen | grep -qF "PROGRAM ENDED"; do
-    tries=$((tries + 1))
-    [ $tries -gt 50 ] && fail "the key wait did not end"
-    keys Enter
-    sleep 0.2
-  done
+  wait_until "the key wait did not end" "keys Enter; sleep 0.15; $ended"
 }
 
 bel_count() { bytes | tr -cd '\007' | wc -c; }
+wait_beeps() {
+  local wanted=$1
+  wait_until "${2:-no beep}: $(bel_count) of $wanted beeps" '[ "$(bel_count)" -ge "$wanted" ]'
+}

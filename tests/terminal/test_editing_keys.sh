@@ -21,7 +21,7 @@ keys C-Right; type_text "Z"; wait_last_row "${prompt}Yb  Zd"
 keys F1 F5 F12; keys DC; wait_last_row "${prompt}Yb  Z"        # F keys ignored, Del deletes
 [ "$(bel_count)" -eq 0 ] || fail "a function key beeped"
 keys Up; keys Down
-tries=0; while [ "$(bel_count)" -lt 2 ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "Up and Down did not beep"; sleep 0.05; done
+wait_beeps 2 "Up and Down did not beep"
 wait_last_row "${prompt}Yb  Z"
 
 keys Escape; wait_last_row "$prompt"

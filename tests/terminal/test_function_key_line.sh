@@ -7,19 +7,13 @@ prompt="Se volete il Chebisheff premete s altrimenti altro? "
 wait_for "$prompt"
 type_text "ab"
 keys C-t
-tries=0
-while ! screen | tail -n 1 | grep -q '^1 .*2 .*3 .*0'; do
-  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the function-key line did not appear"; sleep 0.05
-done
+wait_until "the function-key line did not appear" "screen | tail -n 1 | grep -q '^1 .*2 .*3 .*0'"
 screen | grep -qxF "${prompt}ab" || fail "the entry was lost"
 type_text "c"; keys BSpace BSpace BSpace; type_text "s"; keys Enter
 wait_for "n=? "
 screen | tail -n 1 | grep -q '^1 ' || fail "the line scrolled away"
 keys C-t
-tries=0
-while screen | tail -n 1 | grep -q '^1 '; do
-  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the function-key line did not go"; sleep 0.05
-done
+wait_until "the function-key line did not go" "! screen | tail -n 1 | grep -q '^1 '"
 [ "$(bel_count)" -eq 0 ] || fail "Ctrl+T beeped"
 keys C-c
 press_key_until_end

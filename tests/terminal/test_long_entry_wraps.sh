@@ -10,10 +10,7 @@ type_text "$long"
 wait_for "xxxxxxxxxx"
 row1="${prompt}$(printf 'x%.0s' $(seq 1 28))"
 row2=$(printf 'x%.0s' $(seq 1 32))
-tries=0
-while [ "$(screen | grep -c -x -F -e "$row1" -e "$row2")" -ne 2 ]; do
-  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the entry did not wrap at column 80"; sleep 0.05
-done
+wait_until "the entry did not wrap at column 80" '[ "$(screen | grep -c -x -F -e "$row1" -e "$row2")" -eq 2 ]'
 keys Home; type_text "A"; keys End; type_text "B"
 wait_last_row "${row2}B"
 screen | grep -qx -F "${prompt}A$(printf 'x%.0s' $(seq 1 27))" || fail "Home did not reach the first row"
@@ -22,7 +19,7 @@ screen | grep -qx -F "${prompt}A$(printf 'x%.0s' $(seq 1 27))" || fail "Home did
 type_text "$(printf 'y%.0s' $(seq 1 194))"
 before=$(bel_count)
 type_text "zz"
-tries=0; while [ "$(bel_count)" -lt $((before + 2)) ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no beep past 255 characters"; sleep 0.05; done
+wait_beeps $((before + 2)) "no beep past 255 characters"
 keys Enter
 wait_for "Inserisci i dati per Butterworth"   # a long answer is not "s"
 keys C-c
@@ -35,10 +32,7 @@ WIDTH=60 start
 wait_for "altro? "
 type_text "$(printf 'x%.0s' $(seq 1 20))"
 row1="${prompt}$(printf 'x%.0s' $(seq 1 8))"
-tries=0
-while ! screen | grep -qx -F -e "$row1"; do
-  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the entry did not wrap at column 60"; sleep 0.05
-done
+wait_until "the entry did not wrap at column 60" 'screen | grep -qx -F -e "$row1"'
 keys Home IC; type_text "A"
 wait_last_row "$(printf 'x%.0s' $(seq 1 13))"
 screen | grep -qxF "${prompt}A$(printf 'x%.0s' $(seq 1 7))" || fail "the insert on the first row was not redrawn"

@@ -17,20 +17,13 @@ pid=$(pgrep -P "$shell_pid" | head -n 1)
 [ -n "$pid" ] || fail "the program's pid was not found"
 kill -TSTP "$pid"
 answer "Stopped" "stty -g > $work/stty.stopped"
-tries=0; while [ ! -s "$work/stty.stopped" ]; do tries=$((tries+1)); [ $tries -gt 100 ] && fail "no stty"; sleep 0.05; done
+wait_until "the shell did not run stty" '[ -s "$work/stty.stopped" ]'
 cmp -s "$work/stty.before" "$work/stty.stopped" || fail "the stopped program left the terminal in its own modes"
 type_text "fg"; keys Enter
-tries=0
-while [ "$(screen | grep -cF 'altro? ab')" -lt 2 ]; do
-  tries=$((tries+1)); [ $tries -gt 200 ] && fail "the entry was not shown again"; sleep 0.05
-done
+wait_until "the entry was not shown again" '[ "$(screen | grep -cF "altro? ab")" -ge 2 ]'
 type_text "c"
 wait_for "altro? abc"
 keys C-c
-wait_for "Hit any key to return to system"
-tries=0
-while [ "$(screen | sed '/^$/d' | tail -n 1)" != "$" ]; do
-  tries=$((tries+1)); [ $tries -gt 50 ] && fail "the key wait did not end"; keys Enter; sleep 0.2
-done
+press_key_until_end '[ "$(last_row)" = "$" ]'
 type_text "echo status=\$? > $work/status; stty -g > $work/stty.after; echo PROGRAM ENDED"; keys Enter
 expect_end 0
