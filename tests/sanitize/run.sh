@@ -14,7 +14,8 @@ build=${1:-$root/build-sanitize}
 source=${SANITIZE_SOURCE:-$root}
 jobs=$(nproc)
 
-cmake -S "$source" -B "$build" -DPASSABANDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$source" -B "$build" -DPASSABANDA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$build" -j"$jobs"
 
 # A finding ends the process with a report on standard error and a non-zero
