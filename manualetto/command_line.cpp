@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
+
+#include "manualetto/command_table.h"
 
 namespace manualetto {
 
@@ -40,96 +43,60 @@ bool parseDecimal(std::string_view text, long double& value) {
   return std::isfinite(parsed);
 }
 
-// ---------------------------------------------------------------- options
+// ---------------------------------------------------------------- raw line
 
 namespace {
 
-enum class Option { Ripple, Attenuation, Selectivity, Norm, Qbp, Script };
-
-struct OptionInfo {
-  Option option;
-  std::string_view name;
-  bool takesValue;
-};
-
-constexpr OptionInfo optionTable[] = {
-    {Option::Ripple, "--ripple", true},
-    {Option::Attenuation, "--attenuazione", true},
-    {Option::Selectivity, "--selettivita", true},
-    {Option::Norm, "--norm", true},
-    {Option::Qbp, "--qbp", true},
-    {Option::Script, "--copione", false},
-};
-
 std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
 
-const OptionInfo* findOption(std::string_view name) {
-  if (name == "--selettività") name = "--selettivita";
-  for (const auto& info : optionTable) {
-    if (info.name == name) return &info;
-  }
-  return nullptr;
-}
-
-std::string_view optionName(Option option) {
-  for (const auto& info : optionTable) {
-    if (info.option == option) return info.name;
-  }
-  return "";
-}
+std::string nameOf(Option option) { return std::string(specOf(option).name); }
 
 bool looksLikeNumber(std::string_view text) {
   long double ignored = 0.0L;
   return parseDecimal(text, ignored);
 }
 
-// ---------------------------------------------------------------- raw line
-
-// The arguments sorted into the command word, the positional arguments and
-// the options with their texts, before any meaning is given to them.
+// The arguments sorted into the command word, the operands and the options
+// with their texts, before any meaning is given to them.
 struct RawLine {
   std::string_view command;
-  std::vector<std::string_view> positional;
+  std::vector<std::string_view> operands;
   std::map<Option, std::string_view> options;
 };
 
 void addOption(RawLine& line, const std::vector<std::string_view>& args, std::size_t& i) {
   const std::string_view arg = args[i];
   const std::size_t equals = arg.find('=');
-  const std::string_view name = arg.substr(0, equals);
-  const OptionInfo* info = findOption(name);
-  if (info == nullptr) throw UsageError("opzione sconosciuta " + quoted(arg));
-  if (line.options.count(info->option) != 0) {
-    throw UsageError("l'opzione " + std::string(info->name) + " è ripetuta");
-  }
+  const OptionSpec* spec = findOption(arg.substr(0, equals));
+  if (spec == nullptr) throw UsageError("opzione sconosciuta " + quoted(arg));
+  if (line.options.count(spec->option) != 0) throw UsageError("l'opzione " + std::string(spec->name) + " è ripetuta");
   std::string_view value;
-  if (!info->takesValue) {
+  if (spec->kind == ValueKind::None) {
     if (equals != std::string_view::npos) {
-      throw UsageError("l'opzione " + std::string(info->name) + " non vuole un valore");
+      throw UsageError("l'opzione " + std::string(spec->name) + " non vuole un valore");
     }
   } else if (equals != std::string_view::npos) {
     value = arg.substr(equals + 1);
   } else if (i + 1 < args.size()) {
     value = args[++i];
   } else {
-    throw UsageError("all'opzione " + std::string(info->name) + " manca il valore");
+    throw UsageError("all'opzione " + std::string(spec->name) + " manca il valore");
   }
-  line.options[info->option] = value;
+  line.options[spec->option] = value;
 }
 
 RawLine sortArguments(const std::vector<std::string_view>& args) {
   if (args.empty() || args[0].starts_with("-")) {
-    throw UsageError("manca il comando: butterworth, chebisheff, bessel, ellittico o ordine");
+    throw UsageError("manca il comando: " + commandNames(" o "));
   }
   RawLine line;
   line.command = args[0];
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg.starts_with("-") && !looksLikeNumber(arg)) {
-      if (!arg.starts_with("--")) throw UsageError("opzione sconosciuta " + quoted(arg));
       addOption(line, args, i);
     } else {
-      line.positional.push_back(arg);
+      line.operands.push_back(arg);
     }
   }
   return line;
@@ -137,54 +104,27 @@ RawLine sortArguments(const std::vector<std::string_view>& args) {
 
 // ---------------------------------------------------------------- meaning
 
-struct CommandInfo {
-  std::string_view name;
-  Action action;
-  Response response;
-  std::vector<Option> required;
-  std::vector<Option> allowed;  // besides the required ones
-};
-
-const std::vector<CommandInfo>& commandTable() {
-  static const std::vector<CommandInfo> commands = {
-      {"butterworth", Action::Table, Response::Butterworth, {}, {Option::Qbp, Option::Script}},
-      {"chebisheff", Action::Table, Response::Chebyshev, {Option::Ripple},
-       {Option::Qbp, Option::Script}},
-      {"bessel", Action::Table, Response::Bessel, {}, {Option::Norm, Option::Qbp, Option::Script}},
-      {"ellittico", Action::Table, Response::Elliptic, {Option::Ripple, Option::Attenuation},
-       {Option::Qbp, Option::Script}},
-      {"ordine", Action::Order, Response::Butterworth,
-       {Option::Ripple, Option::Attenuation, Option::Selectivity}, {}},
-  };
-  return commands;
+const CommandSpec& commandOf(std::string_view name) {
+  if (const CommandSpec* command = findCommand(name)) return *command;
+  throw UsageError("comando sconosciuto " + quoted(name) + ": i comandi sono " + commandNames(" e "));
 }
 
-const CommandInfo& findCommand(std::string_view name) {
-  for (const auto& info : commandTable()) {
-    if (info.name == name) return info;
-  }
-  throw UsageError("comando sconosciuto " + quoted(name) +
-                   ": i comandi sono butterworth, chebisheff, bessel, ellittico e ordine");
-}
-
-bool contains(const std::vector<Option>& options, Option option) {
+bool contains(std::span<const Option> options, Option option) {
   for (Option o : options) {
     if (o == option) return true;
   }
   return false;
 }
 
-void checkOptions(const CommandInfo& command, const RawLine& line) {
+void checkOptions(const CommandSpec& command, const RawLine& line) {
   for (const auto& [option, text] : line.options) {
     if (!contains(command.required, option) && !contains(command.allowed, option)) {
-      throw UsageError("l'opzione " + std::string(optionName(option)) + " non si usa con " +
-                       std::string(command.name));
+      throw UsageError("l'opzione " + nameOf(option) + " non si usa con " + std::string(command.name));
     }
   }
   for (Option option : command.required) {
     if (line.options.count(option) == 0) {
-      throw UsageError("manca l'opzione " + std::string(optionName(option)) + " per " +
-                       std::string(command.name));
+      throw UsageError("manca l'opzione " + nameOf(option) + " per " + std::string(command.name));
     }
   }
   const bool qbp = line.options.count(Option::Qbp) != 0;
@@ -193,12 +133,12 @@ void checkOptions(const CommandInfo& command, const RawLine& line) {
   if (qbp && !script) throw UsageError("--qbp si usa solo insieme a --copione");
 }
 
-int polesOf(const CommandInfo& command, const RawLine& line) {
-  if (line.positional.empty()) {
+int polesOf(const CommandSpec& command, const RawLine& line) {
+  if (line.operands.empty()) {
     throw UsageError("manca il numero dei poli N dopo " + std::string(command.name));
   }
-  if (line.positional.size() > 1) throw UsageError("argomento in più " + quoted(line.positional[1]));
-  const std::string_view text = line.positional[0];
+  if (line.operands.size() > 1) throw UsageError("argomento in più " + quoted(line.operands[1]));
+  const std::string_view text = line.operands[0];
   long double value = 0.0L;
   if (!parseDecimal(text, value) || value != std::floor(value)) {
     throw UsageError("il numero dei poli " + quoted(text) + " non è un numero intero");
@@ -215,8 +155,7 @@ std::optional<long double> numberOption(const RawLine& line, Option option) {
   if (found == line.options.end()) return std::nullopt;
   long double value = 0.0L;
   if (!parseDecimal(found->second, value)) {
-    throw UsageError("il valore " + quoted(found->second) + " di " +
-                     std::string(optionName(option)) + " non è un numero");
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero");
   }
   return value;
 }
@@ -265,17 +204,16 @@ void readValues(const RawLine& line, Request& request) {
 
 // ---------------------------------------------------------------- the request
 
-Request parseCommandLine(const std::vector<std::string_view>& args) {
-  for (std::string_view arg : args) {
-    if (arg == "--help" || arg == "-h") return Request{};
-  }
+namespace {
+
+Request requestOf(const std::vector<std::string_view>& args) {
   const RawLine line = sortArguments(args);
-  const CommandInfo& command = findCommand(line.command);
+  const CommandSpec& command = commandOf(line.command);
   Request request;
   request.action = command.action;
   request.response = command.response;
-  if (command.action == Action::Order) {
-    if (!line.positional.empty()) throw UsageError("argomento in più " + quoted(line.positional[0]));
+  if (command.operand.empty()) {
+    if (!line.operands.empty()) throw UsageError("argomento in più " + quoted(line.operands[0]));
   } else {
     request.poles = polesOf(command, line);
   }
@@ -283,6 +221,20 @@ Request parseCommandLine(const std::vector<std::string_view>& args) {
   readValues(line, request);
   if (line.options.count(Option::Script) != 0) request.action = Action::Script;
   return request;
+}
+
+}  // namespace
+
+Request parseCommandLine(const std::vector<std::string_view>& args) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") return Request{};
+  }
+  try {
+    return requestOf(args);
+  } catch (UsageError& error) {
+    if (!args.empty() && findCommand(args[0]) != nullptr) error.command = std::string(args[0]);
+    throw;
+  }
 }
 
 }  // namespace manualetto

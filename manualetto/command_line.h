@@ -25,6 +25,9 @@ namespace manualetto {
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // The command of the line, when it is one of the booklet's: the usage
+  // hint shows its synopsis.
+  std::string command;
 };
 
 // parseCommandLine: the request of the arguments after the program name,

@@ -51,7 +51,7 @@ std::string outputOf(const manualetto::Request& request) {
 }
 
 int reportUsageError(const manualetto::UsageError& error) {
-  std::cerr << "manualetto: " << error.what() << '\n' << manualetto::usageHint();
+  std::cerr << "manualetto: " << error.what() << '\n' << manualetto::usageHint(error.command);
   return usageStatus;
 }
 

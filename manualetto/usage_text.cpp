@@ -1,46 +1,89 @@
-// usage_text.cpp -- help and usage texts.
+// usage_text.cpp -- help and usage texts, made from the command table.
 #include "manualetto/usage_text.h"
+
+#include <string>
+
+#include "manualetto/command_table.h"
 
 namespace manualetto {
 
-std::string_view helpText() {
-  return R"(Uso: manualetto COMANDO [N] [OPZIONI]
+namespace {
 
-Il manualetto di passabanda: le tabelle dei passabasso prototipo normalizzati
-(Ωn e Qn di ogni cella) e il numero minimo dei poli, da dare al percorso
-manuale di passabanda.
+constexpr std::string_view introduction =
+    "Il manualetto di passabanda: le tabelle dei passabasso prototipo normalizzati\n"
+    "(Ωn e Qn di ogni cella) e il numero minimo dei poli, da dare al percorso\n"
+    "manuale di passabanda.\n";
 
-Tabelle (n da 1 a 20):
-  manualetto butterworth N
-  manualetto chebisheff N --ripple R
-  manualetto bessel N [--norm ritardo|3db|fase]
-  manualetto ellittico N --ripple R --attenuazione A
-Ordine minimo:
-  manualetto ordine --ripple R --attenuazione A --selettivita S
+constexpr std::string_view closing =
+    "Le opzioni prendono il valore dall'argomento seguente o dopo \"=\" (--ripple=0.5).\n"
+    "Ogni cella è una riga \"Ωn= ... Qn= ...\" come in passabanda: i poli reali hanno\n"
+    "Qn= .5, gli zeri sull'asse jΩ Qn= 1000000. Il passabanda ha ordine 2n.\n"
+    "Stato d'uscita: 0 se tutto va bene, 2 per una riga di comando errata.\n";
 
-Opzioni:
-  --ripple R        ondulazione picco-picco in banda passante, in dB (R > 0)
-  --attenuazione A  attenuazione minima in banda attenuata, in dB (A > R)
-  --selettivita S   banda attenuata / banda passante del passabanda (S > 1),
-                    cioè l'Ωs del passabasso prototipo
-  --norm NORMA      normalizzazione di Bessel: ritardo (ritardo di gruppo 1 in
-                    continua, il valore usato se manca), 3db (-3 dB a Ω=1),
-                    fase (asintoto del Butterworth, fase a metà circa a Ω=1)
-  --qbp Q --copione invece della tabella, le risposte per passabanda con il
-                    QBP totale Q: manualetto butterworth 4 --qbp 10 --copione |
-                    passabanda
-  -h, --help        questo aiuto
+constexpr std::size_t optionColumn = 20;
 
-Ogni cella è una riga "Ωn= ... Qn= ..." come in passabanda: i poli reali hanno
-Qn= .5, gli zeri sull'asse jΩ Qn= 1000000. Il passabanda ha ordine 2n.
-Stato d'uscita: 0 se tutto va bene, 2 per una riga di comando errata.
-)";
+// The columns a UTF-8 text takes: its characters, not its bytes.
+std::size_t columnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
 }
 
-std::string_view usageHint() {
-  return "Uso: manualetto butterworth|chebisheff|bessel|ellittico N [opzioni]\n"
-         "     manualetto ordine --ripple R --attenuazione A --selettivita S\n"
-         "Per l'aiuto: manualetto --help\n";
+// "  --ripple R        ondulazione ...", the help's further lines under it;
+// a short alias stands before the name ("-h, --help").
+void appendOption(std::string& out, const OptionSpec& spec) {
+  std::string head = "  ";
+  if (spec.alias.starts_with("-") && !spec.alias.starts_with("--")) head.append(spec.alias).append(", ");
+  head.append(spec.name);
+  if (!spec.valueName.empty()) head.append(" ").append(spec.valueName);
+  out += head;
+  std::string_view help = spec.help;
+  std::size_t used = columnsOf(head);
+  for (;;) {
+    const std::size_t end = help.find('\n');
+    out += std::string(used < optionColumn ? optionColumn - used : 1, ' ');
+    out += help.substr(0, end);
+    out += '\n';
+    if (end == std::string_view::npos) break;
+    help.remove_prefix(end + 1);
+    used = 0;
+  }
+}
+
+std::string makeHelp() {
+  std::string out = "Uso: manualetto COMANDO [N] [OPZIONI]\n\n";
+  out += introduction;
+  std::string_view group;
+  for (const CommandSpec& command : commandTable()) {
+    if (command.group != group) {
+      group = command.group;
+      out.append("\n").append(group).append("\n");
+    }
+    out.append("  manualetto ").append(command.synopsis).append("\n");
+  }
+  out += "\nOpzioni:\n";
+  for (const OptionSpec& spec : optionTable()) appendOption(out, spec);
+  out += "\n";
+  out += closing;
+  return out;
+}
+
+}  // namespace
+
+std::string_view helpText() {
+  static const std::string text = makeHelp();
+  return text;
+}
+
+std::string usageHint(std::string_view command) {
+  std::string out = "Uso: manualetto ";
+  if (const CommandSpec* spec = findCommand(command)) {
+    out.append(spec->synopsis).append("\n");
+  } else {
+    out.append("COMANDO [N] [OPZIONI], dove COMANDO è ").append(commandNames(" o ")).append("\n");
+  }
+  out += "Per l'aiuto: manualetto --help\n";
+  return out;
 }
 
 }  // namespace manualetto

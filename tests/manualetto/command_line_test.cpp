@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "manualetto/command_table.h"
+#include "manualetto/usage_text.h"
 
 namespace manualetto {
 namespace {
@@ -99,6 +104,40 @@ TEST(ParseCommandLine, RefusedLinesNameTheirFault) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
           << joined << "-> " << error.what();
     }
+  }
+}
+
+// The table is what --help, the man page and the completion are made from:
+// each command's usage line names exactly the options it takes, every
+// option belongs to some command, and --help names them all.
+TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
+  std::set<std::string> used;
+  for (const CommandSpec& command : commandTable()) {
+    std::set<std::string> named;
+    const std::string synopsis(command.synopsis);
+    const std::regex option("--[a-z]+");
+    for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option); it != std::sregex_iterator(); ++it) {
+      named.insert(it->str());
+    }
+    std::set<std::string> taken;
+    for (Option o : command.required) taken.insert(std::string(specOf(o).name));
+    for (Option o : command.allowed) {
+      if (o != Option::Help) taken.insert(std::string(specOf(o).name));
+    }
+    EXPECT_EQ(named, taken) << command.name;
+    EXPECT_TRUE(synopsis.starts_with(std::string(command.name) + " ")) << synopsis;
+    used.insert(taken.begin(), taken.end());
+  }
+  const std::string help(helpText());
+  for (const OptionSpec& spec : optionTable()) {
+    if (spec.option != Option::Help) {
+      EXPECT_TRUE(used.count(std::string(spec.name))) << spec.name;
+    }
+    EXPECT_NE(help.find(std::string(spec.name)), std::string::npos) << spec.name;
+    EXPECT_EQ(findOption(spec.name), &spec);
+  }
+  for (const CommandSpec& command : commandTable()) {
+    EXPECT_NE(help.find("manualetto " + std::string(command.synopsis)), std::string::npos) << command.name;
   }
 }
 

@@ -1,0 +1,88 @@
+// command_table.cpp -- the table of the booklet's commands and options.
+#include "manualetto/command_table.h"
+
+#include <string>
+
+namespace manualetto {
+
+namespace {
+
+constexpr std::string_view besselNorms[] = {"ritardo", "3db", "fase"};
+
+constexpr OptionSpec options[] = {
+    {Option::Ripple, "--ripple", "", ValueKind::Number, "R", {},
+     "ondulazione picco-picco in banda passante, in dB (R > 0)"},
+    {Option::Attenuation, "--attenuazione", "", ValueKind::Number, "A", {},
+     "attenuazione minima in banda attenuata, in dB (A > R)"},
+    {Option::Selectivity, "--selettivita", "--selettività", ValueKind::Number, "S", {},
+     "banda attenuata / banda passante del passabanda (S > 1),\ncioè l'Ωs del passabasso prototipo (anche --selettività)"},
+    {Option::Norm, "--norm", "", ValueKind::Choice, "NORMA", besselNorms,
+     "normalizzazione di Bessel: ritardo (ritardo di gruppo 1 in\ncontinua, il valore usato se manca), 3db "
+     "(-3 dB a Ω=1),\nfase (asintoto del Butterworth, fase a metà circa a Ω=1)"},
+    {Option::Qbp, "--qbp", "", ValueKind::Number, "Q", {},
+     "il QBP totale del passabanda, per --copione (Q > 0)"},
+    {Option::Script, "--copione", "", ValueKind::None, "", {},
+     "invece della tabella, le risposte per passabanda:\nmanualetto butterworth 4 --qbp 10 --copione | passabanda"},
+    {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
+};
+
+constexpr Option helpOnly[] = {Option::Help};
+constexpr Option ripple[] = {Option::Ripple};
+constexpr Option rippleAttenuation[] = {Option::Ripple, Option::Attenuation};
+constexpr Option orderFigures[] = {Option::Ripple, Option::Attenuation, Option::Selectivity};
+constexpr Option script[] = {Option::Qbp, Option::Script, Option::Help};
+constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Option::Help};
+
+constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
+
+constexpr CommandSpec commands[] = {
+    {"butterworth", Action::Table, Response::Butterworth, "N", {}, script,
+     "butterworth N [--qbp Q --copione]", tables},
+    {"chebisheff", Action::Table, Response::Chebyshev, "N", ripple, script,
+     "chebisheff N --ripple R [--qbp Q --copione]", tables},
+    {"bessel", Action::Table, Response::Bessel, "N", {}, besselScript,
+     "bessel N [--norm ritardo|3db|fase] [--qbp Q --copione]", tables},
+    {"ellittico", Action::Table, Response::Elliptic, "N", rippleAttenuation, script,
+     "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
+    {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
+     "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() { return options; }
+
+std::span<const CommandSpec> commandTable() { return commands; }
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& spec : options) {
+    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec& specOf(Option option) {
+  for (const OptionSpec& spec : options) {
+    if (spec.option == option) return spec;
+  }
+  return options[0];  // every Option has its row
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& command : commands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::string commandNames(std::string_view lastJoin) {
+  std::string names;
+  const std::size_t count = std::size(commands);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? lastJoin : std::string_view(", ");
+    names += commands[i].name;
+  }
+  return names;
+}
+
+}  // namespace manualetto
