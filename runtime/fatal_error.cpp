@@ -7,15 +7,6 @@ namespace {
 
 constexpr std::string_view moduleName = "PASSABND";
 
-// The running statement, kept as cheaply as possible: the address shown in a
-// report is worked out only when there is one.
-struct Statement {
-  std::uint16_t line = 0;
-  const char* file = "";
-  unsigned sourceLine = 0;
-};
-Statement current;
-
 // A code segment for each source file of the program, stable across builds:
 // a hash of the file's own name, without its directory.
 std::uint16_t segmentOf(std::string_view path) {
@@ -63,11 +54,8 @@ std::string errorReport(RuntimeError kind, ErrorLocation where) {
 
 // ---------------------------------------------------------------- location
 
-void enterStatement(std::uint16_t line, CodePlace place) {
-  current = Statement{line, place.file, place.line};
-}
-
 ErrorLocation currentLocation() {
+  const detail::Statement& current = detail::currentStatement;
   return ErrorLocation{current.line, segmentOf(current.file), static_cast<std::uint16_t>(current.sourceLine)};
 }
 

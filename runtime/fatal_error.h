@@ -60,11 +60,24 @@ struct CodePlace {
   }
 };
 
+// The running statement, kept as cheaply as possible: the address shown in
+// a report is worked out only when there is one.
+namespace detail {
+struct Statement {
+  std::uint16_t line = 0;
+  const char* file = "";
+  unsigned sourceLine = 0;
+};
+inline Statement currentStatement;
+}  // namespace detail
+
 // enterStatement: the statement about to run, its numbered line and its
 // place in the code; a fault is reported at the last statement entered.
 // Example: enterStatement(12, CodePlace::here()), then a fault gives
 // "... in line 12 of module PASSABND at address ...".
-void enterStatement(std::uint16_t line, CodePlace place);
+inline void enterStatement(std::uint16_t line, CodePlace place) {
+  detail::currentStatement = detail::Statement{line, place.file, place.line};
+}
 ErrorLocation currentLocation();
 
 // Ends the program with the report of `kind` at the current statement.
