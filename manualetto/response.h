@@ -94,7 +94,7 @@ double magnitudeDb(const Roots& h, double omega);
 // tends to +90°, at ω → ∞ to -90°.
 double phaseDegrees(const Roots& h, double omega);
 
-// groupDelay: -dφ/dω in seconds (normalised), analytically:
+// groupDelay: -dφ/dω, φ in radians (a time in units of 1/ω), analytically:
 // Σ_poles σ/(σ² + (ω − ωp)²) for p = -σ + jωp, minus the same term for each
 // zero off the axis; zeros on the axis and at the origin add nothing.
 // Example: groupDelay(bandpassPoleCell(1, 10), 1) == 20 (2·Qc/ωc).
