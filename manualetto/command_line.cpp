@@ -157,6 +157,11 @@ std::optional<long double> numberOption(const RawLine& line, Option option) {
   if (!parseDecimal(found->second, value)) {
     throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero");
   }
+  // Every figure is one passabanda could be given: a single-precision number.
+  if (value != 0.0L && (std::fabs(value) < FLT_MIN || std::fabs(value) > FLT_MAX)) {
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) +
+                     " esce dal campo dei numeri di passabanda (da 1.2E-38 a 3.4E+38)");
+  }
   return value;
 }
 
@@ -188,13 +193,13 @@ void readValues(const RawLine& line, Request& request) {
   }
   if (const auto selectivity = numberOption(line, Option::Selectivity)) {
     if (*selectivity <= 1.0L) throw UsageError("la selettività --selettivita deve essere maggiore di 1");
+    if (static_cast<float>(*selectivity) <= 1.0f) {
+      throw UsageError("la selettività --selettivita non si distingue da 1 in singola precisione");
+    }
     request.selectivity = *selectivity;
   }
   if (const auto qbp = numberOption(line, Option::Qbp)) {
     if (*qbp <= 0.0L) throw UsageError("il QBP --qbp deve essere maggiore di 0");
-    if (*qbp > FLT_MAX || *qbp < FLT_MIN) {
-      throw UsageError("il QBP --qbp esce dal campo dei numeri di passabanda");
-    }
     request.qbp = *qbp;
   }
   request.norm = normOf(line);

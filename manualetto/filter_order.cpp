@@ -2,6 +2,7 @@
 #include "manualetto/filter_order.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "manualetto/decibel.h"
 #include "manualetto/elliptic_functions.h"
@@ -23,6 +24,13 @@ LeastOrders leastOrders(const OrderRequirements& wanted) {
   const long double elliptic = nomeRatio(discrimination) / nomeRatio(selectivity);
 
   return {std::ceil(butterworth), std::ceil(chebyshev), std::ceil(elliptic)};
+}
+
+bool ordersFit(const LeastOrders& orders) {
+  for (long double n : {orders.butterworth, orders.chebyshev, orders.elliptic}) {
+    if (!(n >= 1.0L && n <= maxOrder)) return false;
+  }
+  return true;
 }
 
 }  // namespace manualetto

@@ -36,4 +36,11 @@ struct LeastOrders {
 // Example: leastOrders({1, 40, 2}) == {8, 5, 4}.
 LeastOrders leastOrders(const OrderRequirements& wanted);
 
+// The largest order the booklet gives: what passabanda's counters hold.
+constexpr long double maxOrder = 2147483647.0L;
+
+// ordersFit: whether every order is a whole number from 1 to maxOrder.
+// Example: ordersFit({8, 5, 4}) == true; ordersFit({nan, 5, 4}) == false.
+bool ordersFit(const LeastOrders& orders);
+
 }  // namespace manualetto

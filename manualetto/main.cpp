@@ -31,10 +31,14 @@ std::string outputOf(const manualetto::Request& request) {
   switch (request.action) {
     case Action::Help:
       return std::string(manualetto::helpText());
-    case Action::Order:
-      return manualetto::orderPage(
-          request,
-          manualetto::leastOrders({request.rippleDb, request.attenuationDb, request.selectivity}));
+    case Action::Order: {
+      const manualetto::LeastOrders orders =
+          manualetto::leastOrders({request.rippleDb, request.attenuationDb, request.selectivity});
+      if (!manualetto::ordersFit(orders)) {
+        throw manualetto::UsageError("l'ordine minimo per questi valori supera 2147483647 poli");
+      }
+      return manualetto::orderPage(request, orders);
+    }
     case Action::Table:
     case Action::Script: {
       const manualetto::PrototypeTable table = manualetto::prototypeTable(request);

@@ -46,6 +46,8 @@ refused ordine --ripple 1 --attenuazione 40 --selettivita due
 # Values beyond single precision: a table passabanda could not take.
 refused ellittico 1 --ripple 1 --attenuazione 1000
 refused ellittico 20 --ripple 2 --attenuazione 20
+refused ordine --ripple 1 --attenuazione 40 --selettivita 1e3000
+refused ordine --ripple 1e-4900 --attenuazione 40 --selettivita 2
 
 # Accepted lines: status 0, stdout only, UTF-8, "\n" line ends.
 accepted() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "manualetto/bessel.h"
 #include "manualetto/butterworth.h"
@@ -176,6 +177,17 @@ TEST(Elliptic, RippleAtOneAttenuationFromStopEdge) {
 }
 
 // ---------------------------------------------------------------- order
+
+TEST(LeastOrders, AnOrderFitsOnlyAsAWholeCountOfPassabanda) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  EXPECT_TRUE(ordersFit({8, 5, 4}));
+  EXPECT_TRUE(ordersFit({2147483647.0L, 1, 1}));
+  for (const LeastOrders& orders : {LeastOrders{nan, 5, 4}, LeastOrders{8, inf, 4}, LeastOrders{8, 5, -nan},
+                                    LeastOrders{2147483648.0L, 5, 4}, LeastOrders{0, 5, 4}}) {
+    EXPECT_FALSE(ordersFit(orders)) << static_cast<double>(orders.butterworth);
+  }
+}
 
 TEST(LeastOrders, MatchesTheFormulaOfEachResponse) {
   const struct {
