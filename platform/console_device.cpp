@@ -75,11 +75,11 @@ void ConsoleDevice::sendEarlyIfLarge() {
 
 void ConsoleDevice::flush() {
   if (setup.streamFd >= 0 && !streamBuffer.empty()) {
-    (void)writeAll(setup.streamFd, streamBuffer);  // a stream that takes no more is left
+    (void)terminal().writeAll(setup.streamFd, streamBuffer);  // a stream that takes no more is left
     streamBuffer.clear();
   }
   if (setup.screenFd >= 0 && !screenBuffer.empty()) {
-    (void)writeAll(setup.screenFd, screenBuffer);
+    (void)terminal().writeAll(setup.screenFd, screenBuffer);
     screenBuffer.clear();
   }
 }

@@ -197,7 +197,11 @@ struct EntryKeys {
 class TerminalEntry {
  public:
   std::string read() {
+    // A job in the background stops here until it is brought back; one
+    // that cannot be stopped has lost its keyboard.
+    if (!terminal().awaitForeground()) runtime::raiseRuntimeError(RuntimeError::InputPastEndOfFile);
     EntryKeys keys;
+    if (terminal().takeResumed()) showRowAgain();
     openView();
     std::string bytes;
     terminal().takeTypeAhead(bytes);
@@ -292,12 +296,17 @@ class TerminalEntry {
     }
   }
 
-  // Continued after a stop: the shell has written on the screen meanwhile,
-  // so the prompt's row and the entry are shown again on a new row.
-  void resume() {
+  // The shell has written on the screen while the program was stopped: the
+  // prompt's row is shown again on a new row.
+  void showRowAgain() {
     std::string out = "\r\n";
     out += text::toUtf8(consoleDevice().currentRow());
     consoleDevice().writeScreen(out);
+  }
+
+  // Continued after a stop: the prompt's row and the entry on a new row.
+  void resume() {
+    showRowAgain();
     openView();
     consoleDevice().writeScreen(redrawEntry(view, line) + std::string(shapeFor(line.insertMode)));
   }

@@ -3,7 +3,8 @@
 // The printer gets the same text as the stream: UTF-8, line ends CR LF. A
 // failed write ends the program with the device error that fits its cause;
 // the echo is switched off first, so that the report itself is not sent to
-// the printer that failed.
+// the printer that failed. A printer that takes nothing for a while is not
+// ready (Device timeout), and Ctrl+C breaks the wait for it.
 #include "platform/printer_echo.h"
 
 #include <cerrno>
@@ -48,10 +49,11 @@ RuntimeError deviceErrorOf(int error) {
 
 void sendToPrinter(std::string_view cp437) {
   const std::string bytes = cp437 == "\r\n" ? std::string(cp437) : text::toUtf8(cp437);
-  if (const int error = terminal().writePrinter(bytes); error != 0) {
-    stopPrinterEcho();
-    runtime::raiseRuntimeError(deviceErrorOf(error));
-  }
+  const int error = terminal().writePrinter(bytes);
+  if (error == 0) return;
+  stopPrinterEcho();
+  if (error == EINTR) stopOnBreak();  // Ctrl+C while the printer held the program
+  runtime::raiseRuntimeError(deviceErrorOf(error));
 }
 
 }  // namespace platform

@@ -75,24 +75,6 @@ CursorShapeStyle shapeStyleOfTerm() {
 
 }  // namespace
 
-// ---------------------------------------------------------------- writing
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written == 0) return EIO;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    struct pollfd ready {fd, POLLOUT, 0};
-    ::poll(&ready, 1, -1);
-  }
-  return 0;
-}
-
 Terminal& terminal() {
   static Terminal instance;
   return instance;
@@ -144,6 +126,27 @@ void Terminal::onEndingSignal(int sig) {
   raise(sig);
 }
 
+namespace {
+
+// The signals whose default action ends the process, but for those the
+// program takes (SIGINT, SIGIO) or ignores (SIGPIPE): each puts the
+// terminal back and then takes its usual course.
+constexpr int endingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                 SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR, SIGSYS};
+
+// A signal that the parent set to be ignored stays ignored.
+bool ignoredAtStart(int sig) {
+  struct sigaction old {};
+  return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+void take(int sig, void (*handler)(int), int flags) {
+  if (!ignoredAtStart(sig)) handle(sig, handler, flags);
+}
+
+}  // namespace
+
 void Terminal::installSignalHandlers() {
   static char alternateStack[1 << 16];
   stack_t stack{};
@@ -152,16 +155,14 @@ void Terminal::installSignalHandlers() {
   sigaltstack(&stack, nullptr);
 
   // No SA_RESTART: a waiting read returns, and the flags are looked at.
-  handle(SIGINT, onInterrupt, 0);
-  handle(SIGIO, onKeysArrived, 0);
-  handle(SIGWINCH, onWindowChange, 0);
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) handle(sig, onEndingSignal, SA_RESETHAND);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    handle(sig, onEndingSignal, SA_RESETHAND | SA_ONSTACK);
-  }
+  take(SIGINT, onInterrupt, 0);
+  take(SIGIO, onKeysArrived, 0);
+  take(SIGWINCH, onWindowChange, 0);
+  for (int sig : endingSignals) take(sig, onEndingSignal, SA_RESETHAND | SA_ONSTACK);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, onEndingSignal, SA_RESETHAND | SA_ONSTACK);
   if (keyboard >= 0) {
-    handle(SIGTSTP, onStop, 0);
-    handle(SIGCONT, onContinue, 0);
+    take(SIGTSTP, onStop, 0);
+    take(SIGCONT, onContinue, 0);
   }
   signal(SIGPIPE, SIG_IGN);
 }
@@ -209,6 +210,30 @@ void Terminal::stopNow() {
   handle(SIGTSTP, onStop, 0);
 }
 
+// A background job that must read stops its process group with SIGTTIN, as
+// the kernel would stop it at the read. True when it was continued.
+bool Terminal::stopForInput() {
+  if (ignoredAtStart(SIGTTIN)) return false;
+  continued = 0;
+  struct sigaction old {};
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(SIGTTIN, &fallback, &old);
+  setBlocked(SIGTTIN, false);
+  kill(0, SIGTTIN);
+  sigaction(SIGTTIN, &old, nullptr);
+  return continued != 0;
+}
+
+bool Terminal::awaitForeground() {
+  while (keyboard >= 0 && !inForeground()) {
+    if (!stopForInput()) return false;
+    takeStopAndContinue();
+  }
+  return true;
+}
+
 void Terminal::takeStopAndContinue() {
   bool modesLeft = false;
   if (stopAsked) {
@@ -228,26 +253,39 @@ void Terminal::takeStopAndContinue() {
 
 // ---------------------------------------------------------------- modes
 
+// Whether the program's process group owns the terminal; a keyboard whose
+// owner cannot be told counts as its own.
+bool Terminal::inForeground() const {
+  if (keyboard < 0) return true;
+  const pid_t owner = tcgetpgrp(keyboard);
+  return owner < 0 || owner == getpgrp();
+}
+
+// Sets the modes, or, from the background, only notes them: they are set
+// once the program is in the foreground.
 void Terminal::apply(Modes modes) {
   current = modes;
   keysWake = modes == Modes::Program;
-  if (keyboard < 0 || !modesSaved) return;
+  if (keyboard < 0 || !modesSaved || !inForeground()) return;
   const struct termios& wanted = modes == Modes::Entry     ? entryModes
                                  : modes == Modes::Program ? programModes
                                                            : savedModes;
-  // A process in the background would be stopped by SIGTTOU here.
+  // Should the terminal change hands meanwhile, SIGTTOU would stop us here.
   sigset_t block, old;
   sigemptyset(&block);
   sigaddset(&block, SIGTTOU);
   sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetattr(keyboard, TCSADRAIN, &wanted);
+  if (tcsetattr(keyboard, TCSADRAIN, &wanted) == 0) {
+    modesInForce = modes != Modes::Saved;
+    screenTouched = 1;
+  }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // The bytes that give the screen back as it was; written by signal handlers
 // too, so everything here is async-signal-safe.
-void Terminal::writeScreenRestore() const {
-  if (screen < 0) return;
+void Terminal::writeScreenRestore() {
+  if (screen < 0 || !screenTouched) return;
   static const char shape[] = "\x1b[0 q";
   static const char linuxShape[] = "\x1b[?0c";
   static const char visible[] = "\x1b[?25h";
@@ -260,9 +298,14 @@ void Terminal::writeScreenRestore() const {
   (void)!::write(screen, visible, sizeof visible - 1);
 }
 
-void Terminal::leaveModes() const {
+// Async-signal-safe: the screen and the modes as the shell left them, when
+// the program's own are in force.
+void Terminal::leaveModes() {
   writeScreenRestore();
-  if (keyboard >= 0 && modesSaved) tcsetattr(keyboard, TCSAFLUSH, &savedModes);
+  if (keyboard >= 0 && modesSaved && modesInForce) {
+    tcsetattr(keyboard, TCSAFLUSH, &savedModes);
+    modesInForce = 0;
+  }
 }
 
 void Terminal::beginEntryKeys() { apply(Modes::Entry); }
@@ -353,6 +396,60 @@ int Terminal::waitFor(int fd, short events, int timeoutMs) {
   return 1;
 }
 
+// After a wait that emptied the wake pipe without taking every flag: the
+// byte goes back, so that the next wait sees them.
+void Terminal::wakeAgainIfPending() {
+  if (interrupted || resized || keysArrived || stopAsked || continued) wake();
+}
+
+int Terminal::writeAll(int fd, std::string_view bytes, WriteLimits limits) {
+  struct timespec lastTaken {};
+  clock_gettime(CLOCK_MONOTONIC, &lastTaken);
+  bool readySaidLastTime = false;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      clock_gettime(CLOCK_MONOTONIC, &lastTaken);
+      readySaidLastTime = false;
+      continue;
+    }
+    if (written == 0) return EIO;
+    if (errno == EINTR) {
+      if (limits.breakable && interrupted) return EINTR;
+      continue;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    // 1. The time left before the descriptor counts as not ready.
+    int left = -1;
+    if (limits.idleMs >= 0) {
+      left = limits.idleMs - static_cast<int>(millisecondsSince(lastTaken));
+      if (left <= 0) return ETIMEDOUT;
+    }
+    // 2. A device that says it is ready and then takes nothing is given a
+    // moment, so that the wait does not spin.
+    if (readySaidLastTime) {
+      const struct timespec moment {0, 10'000'000};
+      nanosleep(&moment, nullptr);
+    }
+    // 3. The wait, which Ctrl+C ends when it may.
+    int ready = 0;
+    if (limits.breakable) {
+      ready = waitFor(fd, POLLOUT, left);
+      if (ready < 0 && interrupted) {
+        wake();
+        return EINTR;
+      }
+      if (ready < 0) wakeAgainIfPending();
+    } else {
+      struct pollfd writable {fd, POLLOUT, 0};
+      ready = ::poll(&writable, 1, left);
+    }
+    readySaidLastTime = ready > 0;
+  }
+  return 0;
+}
+
 long Terminal::readInput(char* buffer, std::size_t size) {
   if (!stdinReadable) return 0;
   for (;;) {
@@ -366,7 +463,7 @@ long Terminal::readInput(char* buffer, std::size_t size) {
 }
 
 long Terminal::readKeys(std::string& bytes, int timeoutMs) {
-  if (keyboard < 0) return keyboardGone;
+  if (keyboard < 0 || !awaitForeground()) return keyboardGone;
   const int ready = waitFor(keyboard, POLLIN, timeoutMs);
   if (ready < 0) return keysInterrupted;
   if (ready == 0) return 0;
@@ -465,10 +562,10 @@ int Terminal::writePrinter(std::string_view bytes) {
   if (printer < 0) {
     const char* path = std::getenv("PASSABANDA_STAMPANTE");
     if (path == nullptr || *path == '\0') path = "/dev/lp0";
-    printer = ::open(path, O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    printer = ::open(path, O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (printer < 0) return errno;
   }
-  return writeAll(printer, bytes);
+  return writeAll(printer, bytes, WriteLimits{printerIdleMs, true});
 }
 
 }  // namespace platform

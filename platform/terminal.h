@@ -38,11 +38,11 @@ enum class CursorShapeStyle { None, Decscusr, LinuxConsole };
 constexpr long keysInterrupted = -1;  // a signal came first: take the events
 constexpr long keyboardGone = -2;     // the terminal hung up or failed
 
-// writeAll: writes every byte of `bytes` to fd: an interrupted write is
-// retried, and a descriptor that takes nothing now (EAGAIN) is waited for.
-// Returns 0, or the errno of the write that failed (EIO when one took none).
-// Example: writeAll(STDOUT_FILENO, "ab") == 0.
-int writeAll(int fd, std::string_view bytes);
+// How long a write may wait for a descriptor that takes no bytes.
+struct WriteLimits {
+  int idleMs = -1;         // ETIMEDOUT after this long without a byte taken
+  bool breakable = false;  // Ctrl+C ends the wait with EINTR
+};
 
 class Terminal {
  public:
@@ -60,6 +60,13 @@ class Terminal {
 
   // ---- streams
 
+  // writeAll: writes every byte of `bytes` to fd. An interrupted write is
+  // retried, and a descriptor that takes nothing now (EAGAIN) is waited
+  // for, within the limits. Returns 0, or the errno of the failure (EIO
+  // when a write took nothing).
+  // Example: writeAll(STDOUT_FILENO, "ab") == 0.
+  int writeAll(int fd, std::string_view bytes, WriteLimits limits = {});
+
   // A stream counts as the console only when it is a terminal.
   bool inputRedirected() const { return stdinRedirected; }
   bool outputRedirected() const { return stdoutRedirected; }
@@ -75,6 +82,13 @@ class Terminal {
 
   // Standard input is the keyboard: entries are typed with the editor.
   bool keyboardIsInput() const { return !stdinRedirected && keyboard == stdinFd; }
+
+  // A program in the background must not read the keyboard: it stops as a
+  // job does (SIGTTIN), with the terminal as the shell left it, until it is
+  // in the foreground, and then sets its modes; takeResumed is then true.
+  // False when it cannot be stopped (an orphaned process group, SIGTTIN
+  // ignored): the keyboard is out of its reach.
+  bool awaitForeground();
 
   // During an entry the terminal hands every key to the editor (Ctrl+C,
   // Ctrl+Z, Ctrl+S and Ctrl+\ included); outside one, Ctrl+C interrupts and
@@ -130,8 +144,14 @@ class Terminal {
 
   ScreenSize screenSize();
   CursorShapeStyle cursorShapeStyle() const { return shapeStyle; }
-  void noteCursorShapeUsed() { shapeUsed = 1; }
-  void noteScrollRegionUsed() { regionUsed = 1; }
+  void noteCursorShapeUsed() {
+    shapeUsed = 1;
+    screenTouched = 1;
+  }
+  void noteScrollRegionUsed() {
+    regionUsed = 1;
+    screenTouched = 1;
+  }
   // The function-key line on the bottom row (Ctrl+T).
   bool keyLineShown() const { return keyLine; }
   void setKeyLineShown(bool shown) { keyLine = shown; }
@@ -139,8 +159,11 @@ class Terminal {
   // ---- printer
 
   // Writes to the printer device (PASSABANDA_STAMPANTE, else /dev/lp0),
-  // opening it the first time. Returns 0, or the errno of the failure.
+  // opening it the first time, without waiting: a device that cannot be
+  // opened at once fails. Returns 0, or the errno of the failure: ETIMEDOUT
+  // when it takes no byte for printerIdleMs, EINTR when Ctrl+C came first.
   int writePrinter(std::string_view bytes);
+  static constexpr int printerIdleMs = 10'000;
 
  private:
   enum class Modes { Saved, Program, Entry };
@@ -160,11 +183,14 @@ class Terminal {
   void openKeyboard();
   void openWakePipe();
   void installSignalHandlers();
+  bool inForeground() const;
   void apply(Modes modes);
-  void writeScreenRestore() const;
-  void leaveModes() const;
+  void writeScreenRestore();
+  void leaveModes();
   int waitFor(int fd, short events, int timeoutMs);
+  void wakeAgainIfPending();
   void stopNow();
+  bool stopForInput();
 
   bool stdinRedirected = true;
   bool stdoutRedirected = true;
@@ -198,7 +224,9 @@ class Terminal {
   volatile std::sig_atomic_t keysArrived = 0;
   // Read by the handlers.
   volatile std::sig_atomic_t keysWake = 0;
-  // Read by the handlers of the ending signals.
+  // Read by the handlers of the ending signals: what there is to put back.
+  volatile std::sig_atomic_t modesInForce = 0;
+  volatile std::sig_atomic_t screenTouched = 0;
   volatile std::sig_atomic_t shapeUsed = 0;
   volatile std::sig_atomic_t regionUsed = 0;
   volatile std::sig_atomic_t restored = 0;
