@@ -29,15 +29,19 @@ fail() {
 # terminal's modes before and after, and the exit status.
 # start [VAR=value ...] [-- redirections]: the program's environment and the
 # redirections of its standard streams. Its pid is kept in $work/pid.
+# PRELUDE, when set, runs in the program's shell just before it (a ulimit).
 start() {
   local env_prefix="" redirect=""
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do env_prefix="$env_prefix $1"; shift; done
   [ "${1:-}" = "--" ] && { shift; redirect="$*"; }
   T kill-server 2>/dev/null
   rm -f "$work/status" "$work/bytes" "$work/pid"
+  # The shell stays for a Ctrl+C that reaches the whole process group (a
+  # handler, not an ignore, which the program would inherit).
   cat > "$work/run.sh" <<SCRIPT
+trap : INT
 stty -g > "$work/stty.before"
-sh -c 'echo \$\$ > "$work/pid"; exec env $env_prefix "$program" $redirect'
+sh -c '${PRELUDE:-:}; echo \$\$ > "$work/pid"; exec env $env_prefix "$program" $redirect'
 echo "status=\$?" > "$work/status"
 stty -g > "$work/stty.after"
 echo "PROGRAM ENDED"
@@ -57,6 +61,34 @@ SCRIPT
   T pipe-pane -o -t S "cat >> $work/bytes"
 }
 
+# An interactive bash in a fresh pane, for what needs job control (stops,
+# the background, fg); end_shell_session records its last status and modes
+# and checks them as expect_end does.
+shell_session() {
+  T kill-server 2>/dev/null
+  starts=$((starts + 1))
+  socket="$socket_base-$starts"
+  T -f /dev/null new-session -d -s S -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i" ||
+    fail "tmux did not start a session"
+  T set-option -t S status off >/dev/null
+  T pipe-pane -o -t S "cat >> $work/bytes"
+  wait_for "$ "
+}
+end_shell_session() {
+  wait_until "the shell prompt did not come back" '[ "$(last_row)" = "$" ]'
+  type_text "echo status=\$? > $work/status; stty -g > $work/stty.after; echo PROGRAM ENDED"; keys Enter
+  expect_end "${1:-0}"
+}
+# The modes of the pane's terminal, read from outside.
+pane_stty_is() { [ "$(stty -g -F "$(T display -p -t S '#{pane_tty}')")" = "$1" ]; }
+# The pid of the pane shell's child, the program started at its prompt.
+child_pid() {
+  local shell_pid
+  shell_pid=$(T display -p -t S '#{pane_pid}')
+  wait_until "the program's pid was not found" '[ -n "$(pgrep -P "$shell_pid" | head -n 1)" ]'
+  pgrep -P "$shell_pid" | head -n 1
+}
+
 screen() { T capture-pane -p -t S; }
 bytes() { cat "$work/bytes" 2>/dev/null; }
 
@@ -64,13 +96,13 @@ bytes() { cat "$work/bytes" 2>/dev/null; }
 trim() { local t=$1; printf '%s' "${t%"${t##*[! ]}"}"; }
 
 # wait_until WHAT CONDITION: evaluates the shell condition every 0.05 s
-# until it holds; after 10 s the test fails, saying WHAT did not happen.
-# Every wait of the tests is one of these.
+# until it holds; after 10 s (or WAIT_SECONDS) the test fails, saying WHAT
+# did not happen. Every wait of the tests is one of these.
 wait_until() {
   local what=$1 condition=$2 tries=0
   until eval "$condition"; do
     tries=$((tries + 1))
-    [ $tries -gt 200 ] && fail "$what"
+    [ $tries -gt $((${WAIT_SECONDS:-10} * 20)) ] && fail "$what"
     sleep 0.05
   done
 }
@@ -115,12 +147,13 @@ expect_end() {
 }
 
 # The key wait at the end discards keys typed during its short pause, so the
-# key is sent again until the wait is over: until the condition holds (by
-# default, the screen shows the line the shell around the program writes).
+# key (Enter, or the one named) is sent again until the wait is over: until
+# the condition holds (by default, the screen shows the line the shell
+# around the program writes).
 press_key_until_end() {
-  local ended=${1:-'screen_shows "PROGRAM ENDED"'}
+  local ended=${1:-'screen_shows "PROGRAM ENDED"'} key=${2:-Enter}
   wait_for "Hit any key to return to system"
-  wait_until "the key wait did not end" "keys Enter; sleep 0.15; $ended"
+  wait_until "the key wait did not end" "keys $key; sleep 0.15; $ended"
 }
 
 bel_count() { bytes | tr -cd '\007' | wc -c; }

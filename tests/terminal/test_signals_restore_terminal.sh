@@ -3,7 +3,10 @@
 # from outside during an entry end it with their usual status; SIGINT with
 # the output redirected is a break, with exit status 0 and no key wait.
 . "$(dirname "$0")/lib.sh"
-for case in TERM:143 HUP:129 QUIT:131 SEGV:139 ABRT:134; do
+# Every signal whose default action ends the process: the terminal first,
+# then the usual course and status (128 + the signal's number).
+for case in TERM:143 HUP:129 QUIT:131 SEGV:139 ABRT:134 XCPU:152 SYS:159 TRAP:133 USR1:138 \
+            USR2:140 ALRM:142 PROF:155 VTALRM:154 PWR:158 RTMIN:162; do
   sig=${case%:*} status=${case#*:}
   start
   wait_for "altro? "
