@@ -481,7 +481,9 @@ void Terminal::takeTypeAhead(std::string& bytes) {
 void Terminal::keepTypeAhead(std::string_view bytes) { typeAhead += bytes; }
 
 void Terminal::readWaitingKeys(std::string& bytes) {
-  if (monitor < 0) return;
+  // Keys typed while the program is in the background are the shell's (and
+  // reading them would stop the program).
+  if (monitor < 0 || !inForeground()) return;
   while (readAvailable(monitor, bytes) > 0) {
   }
 }
