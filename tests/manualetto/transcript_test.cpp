@@ -97,12 +97,12 @@ bool sameCells(const Run& a, const Run& b) {
 }
 
 // The first cells of `whole`, each with all of its band-pass cells.
-bool isWholeCellsOf(const Run& part, const Run& whole) {
-  if (part.prototype.size() > whole.prototype.size()) return false;
+bool isWholeCellsOf(const Run& kept, const Run& whole) {
+  if (kept.prototype.size() > whole.prototype.size()) return false;
   Run first = whole;
-  first.prototype.resize(part.prototype.size());
-  first.bandpass.resize(part.prototype.size());
-  return sameCells(part, first);
+  first.prototype.resize(kept.prototype.size());
+  first.bandpass.resize(kept.prototype.size());
+  return sameCells(kept, first);
 }
 
 // The runs of the designs that have cells.
