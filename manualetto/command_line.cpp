@@ -165,6 +165,37 @@ std::optional<long double> numberOption(const RawLine& line, Option option) {
   return value;
 }
 
+bool given(const RawLine& line, Option option) { return line.options.count(option) != 0; }
+
+// countOption: a whole number from lowest to highest, or nothing.
+std::optional<int> countOption(const RawLine& line, Option option, int lowest, int highest) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return std::nullopt;
+  long double value = 0.0L;
+  if (!parseDecimal(found->second, value) || value != std::floor(value)) {
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero intero");
+  }
+  if (value < lowest || value > highest) {
+    throw UsageError(nameOf(option) + " va da " + std::to_string(lowest) + " a " + std::to_string(highest) +
+                     ", non " + quoted(found->second));
+  }
+  return static_cast<int>(value);
+}
+
+// frequencyOption: a frequency, which must be above zero.
+std::optional<long double> frequencyOption(const RawLine& line, Option option) {
+  const auto value = numberOption(line, option);
+  if (value && *value <= 0.0L) throw UsageError("la frequenza di " + nameOf(option) + " deve essere maggiore di 0");
+  return value;
+}
+
+std::string textOption(const RawLine& line, Option option) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return "";
+  if (found->second.empty()) throw UsageError("all'opzione " + nameOf(option) + " manca il nome del file");
+  return std::string(found->second);
+}
+
 BesselNorm normOf(const RawLine& line) {
   const auto found = line.options.find(Option::Norm);
   if (found == line.options.end() || found->second == "ritardo") return BesselNorm::Delay;
@@ -203,6 +234,54 @@ void readValues(const RawLine& line, Request& request) {
     request.qbp = *qbp;
   }
   request.norm = normOf(line);
+  request.table = given(line, Option::Tabulate);
+  request.output = textOption(line, Option::Output);
+  if (request.table && !request.output.empty()) throw UsageError("-o e --tabella non vanno insieme: o l'immagine o la tabella");
+}
+
+// ---------------------------------------------------------------- risposta
+
+void readResponseOptions(const RawLine& line, Request& request) {
+  request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
+  request.centreHz = frequencyOption(line, Option::CentreHz);
+  for (Option option : {Option::Points, Option::From, Option::To}) {
+    if (given(line, option) && !request.table) throw UsageError(nameOf(option) + " si usa solo con --tabella");
+  }
+  request.points = countOption(line, Option::Points, 2, 1'000'000).value_or(defaultPoints);
+  request.from = frequencyOption(line, Option::From);
+  request.to = frequencyOption(line, Option::To);
+  if (request.from.has_value() != request.to.has_value()) throw UsageError("--da e --a vanno date insieme");
+  if (request.from && *request.from >= *request.to) throw UsageError("--da deve essere minore di --a");
+}
+
+// ---------------------------------------------------------------- nomogramma
+
+Response nomogramResponseOf(const RawLine& line) {
+  if (line.operands.empty()) throw UsageError("manca la risposta dopo nomogramma: butterworth, chebisheff, bessel o ellittico");
+  if (line.operands.size() > 1) throw UsageError("argomento in più " + quoted(line.operands[1]));
+  const std::string_view word = line.operands[0];
+  const CommandSpec* table = findCommand(word);
+  if (table == nullptr || table->action != Action::Table) {
+    throw UsageError("risposta sconosciuta " + quoted(word) + ": butterworth, chebisheff, bessel o ellittico");
+  }
+  return table->response;
+}
+
+// The options a nomogram takes depend on its response: those of the table
+// command, and the point (S, A) to read n at.
+void checkNomogramOptions(const RawLine& line, Request& request) {
+  const bool ripple = request.response == Response::Chebyshev || request.response == Response::Elliptic;
+  const bool elliptic = request.response == Response::Elliptic;
+  if (ripple && !given(line, Option::Ripple)) throw UsageError("manca l'opzione --ripple per questo nomogramma");
+  if (!ripple && given(line, Option::Ripple)) throw UsageError("--ripple si usa nel nomogramma di chebisheff e di ellittico");
+  if (elliptic && !given(line, Option::Attenuation)) throw UsageError("manca l'opzione --attenuazione per il nomogramma ellittico");
+  if (given(line, Option::Norm) && request.response != Response::Bessel) {
+    throw UsageError("--norm si usa nel nomogramma di bessel");
+  }
+  if (!elliptic && given(line, Option::Attenuation) != given(line, Option::Selectivity)) {
+    throw UsageError("--attenuazione e --selettivita vanno date insieme: il punto da cui si legge n");
+  }
+  request.poles = countOption(line, Option::Poles, minPoles, maxPoles).value_or(defaultNomogramPoles);
 }
 
 }  // namespace
@@ -217,14 +296,18 @@ Request requestOf(const std::vector<std::string_view>& args) {
   Request request;
   request.action = command.action;
   request.response = command.response;
-  if (command.operand.empty()) {
+  if (command.action == Action::Nomogram) {
+    request.response = nomogramResponseOf(line);
+  } else if (command.operand.empty()) {
     if (!line.operands.empty()) throw UsageError("argomento in più " + quoted(line.operands[0]));
   } else {
     request.poles = polesOf(command, line);
   }
   checkOptions(command, line);
   readValues(line, request);
-  if (line.options.count(Option::Script) != 0) request.action = Action::Script;
+  if (command.action == Action::Response) readResponseOptions(line, request);
+  if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
+  if (given(line, Option::Script)) request.action = Action::Script;
   return request;
 }
 

@@ -23,6 +23,19 @@ constexpr OptionSpec options[] = {
      "il QBP totale del passabanda, per --copione (Q > 0)"},
     {Option::Script, "--copione", "", ValueKind::None, "", {},
      "invece della tabella, le risposte per passabanda:\nmanualetto butterworth 4 --qbp 10 --copione | passabanda"},
+    {Option::Design, "--progetto", "", ValueKind::Count, "K", {},
+     "il K-esimo progetto del trascritto, da 1 (se manca, l'ultimo)"},
+    {Option::CentreHz, "--f0", "", ValueKind::Number, "HZ", {},
+     "la frequenza centrale del passabanda in Hz: frequenze in Hz,\nritardo in secondi (se manca, normalizzati: centro 1)"},
+    {Option::Tabulate, "--tabella", "", ValueKind::None, "", {},
+     "invece dell'immagine, il testo con i tabulatori su standard output"},
+    {Option::Points, "--punti", "", ValueKind::Count, "N", {},
+     "i punti della tabella, spaziati in scala logaritmica (401)"},
+    {Option::From, "--da", "", ValueKind::Number, "F1", {}, "la prima frequenza della tabella"},
+    {Option::To, "--a", "", ValueKind::Number, "F2", {}, "l'ultima frequenza della tabella (F2 > F1)"},
+    {Option::Poles, "--poli", "", ValueKind::Count, "N", {}, "le curve del nomogramma, n da 1 a N (10, al più 20)"},
+    {Option::Output, "-o", "", ValueKind::File, "FILE", {},
+     "l'immagine, .png, .svg o .pdf (risposta.png, nomogramma.png)"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
 };
 
@@ -32,6 +45,11 @@ constexpr Option rippleAttenuation[] = {Option::Ripple, Option::Attenuation};
 constexpr Option orderFigures[] = {Option::Ripple, Option::Attenuation, Option::Selectivity};
 constexpr Option script[] = {Option::Qbp, Option::Script, Option::Help};
 constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Option::Help};
+
+constexpr Option responseOptions[] = {Option::Design, Option::CentreHz, Option::Output, Option::Tabulate,
+                                     Option::Points, Option::From,     Option::To,     Option::Help};
+constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
+                                      Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
 
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
@@ -46,6 +64,14 @@ constexpr CommandSpec commands[] = {
      "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
     {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
+    {"risposta", Action::Response, Response::Butterworth, "", {}, responseOptions,
+     "risposta [--progetto K] [--f0 HZ]\n[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
+     "La risposta di un progetto (il trascritto di passabanda su standard input):"},
+    {"nomogramma", Action::Nomogram, Response::Butterworth, "RISPOSTA", {}, nomogramOptions,
+     "nomogramma RISPOSTA [--ripple R] [--attenuazione A] [--norm NORMA]\n"
+     "[--poli N] [--selettivita S] [-o FILE | --tabella]",
+     "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
+     "ellittico --ripple R --attenuazione A):"},
 };
 
 }  // namespace

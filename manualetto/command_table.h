@@ -10,11 +10,15 @@
 
 namespace manualetto {
 
-enum class Option { Ripple, Attenuation, Selectivity, Norm, Qbp, Script, Help };
+enum class Option {
+  Ripple, Attenuation, Selectivity, Norm, Qbp, Script,
+  Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
+  Help,
+};
 
 // What the value of an option is, for the parser's messages and for the
-// completion: a number, one word of a list, or nothing.
-enum class ValueKind { None, Number, Choice };
+// completion: nothing, a number, a whole number, one word of a list, a file.
+enum class ValueKind { None, Number, Count, Choice, File };
 
 struct OptionSpec {
   Option option;
@@ -33,7 +37,7 @@ struct CommandSpec {
   std::string_view operand;     // "N", or empty when the command takes none
   std::span<const Option> required;
   std::span<const Option> allowed;   // besides the required ones
-  std::string_view synopsis;    // the usage line after "manualetto "
+  std::string_view synopsis;    // the usage after "manualetto "; "\n" breaks a long one
   std::string_view group;       // the heading it stands under in --help
 };
 

@@ -1,62 +1,87 @@
 // main.cpp -- the entry point of manualetto, the booklet that comes with
-// passabanda: prototype tables, least orders and passabanda scripts.
+// passabanda: prototype tables, least orders, passabanda scripts, the
+// nomograms and the response of a design.
 //
 // Everything is worked out before anything is written, so that a command
-// line that cannot be carried out leaves standard output empty: the
-// message goes to standard error with a usage hint, and the exit status
-// is 2.
+// line or a transcript that cannot be used leaves standard output empty and
+// writes no file: the message goes to standard error (with a usage hint for
+// a command line), and the exit status is 2. A write that fails is status 1.
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "manualetto/command_line.h"
+#include "manualetto/design_response.h"
 #include "manualetto/filter_order.h"
 #include "manualetto/order_page.h"
 #include "manualetto/prototype_table.h"
 #include "manualetto/script_page.h"
 #include "manualetto/table_page.h"
+#include "manualetto/transcript.h"
 #include "manualetto/usage_text.h"
 
 namespace {
 
+using namespace manualetto;
+
 constexpr int usageStatus = 2;
 constexpr int writeFailureStatus = 1;
 
+// A transcript that cannot be used: exit 2, without the usage hint.
+struct InputError {
+  std::string message;
+};
+
 // ---------------------------------------------------------------- the output
 
-std::string outputOf(const manualetto::Request& request) {
-  using manualetto::Action;
+std::string prototypeOutput(const Request& request) {
+  const PrototypeTable table = prototypeTable(request);
+  if (!fitsPassabanda(table)) {
+    throw UsageError(
+        "la tabella non si può dare a passabanda: i suoi valori escono dalla "
+        "singola precisione (oltre 3.4E+38 o sotto 1.2E-38) o Ωs non si distingue da 1");
+  }
+  return request.action == Action::Table ? tablePage(request, table) : scriptText(request, table);
+}
+
+std::string orderOutput(const Request& request) {
+  const LeastOrders orders = leastOrders({request.rippleDb, request.attenuationDb, request.selectivity});
+  if (!ordersFit(orders)) throw UsageError("l'ordine minimo per questi valori supera 2147483647 poli");
+  return orderPage(request, orders);
+}
+
+std::string standardInput() {
+  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+}
+
+DesignResponse designOfInput(const Request& request) {
+  const TranscriptRead read = readTranscript(standardInput());
+  if (const auto* error = std::get_if<TranscriptError>(&read)) throw InputError{error->message};
+  try {
+    return designResponse(chooseDesign(std::get<std::vector<Design>>(read), request.design));
+  } catch (const UsageError& error) {
+    throw InputError{error.what()};
+  }
+}
+
+std::string textOutput(const Request& request) {
   switch (request.action) {
-    case Action::Help:
-      return std::string(manualetto::helpText());
-    case Action::Order: {
-      const manualetto::LeastOrders orders =
-          manualetto::leastOrders({request.rippleDb, request.attenuationDb, request.selectivity});
-      if (!manualetto::ordersFit(orders)) {
-        throw manualetto::UsageError("l'ordine minimo per questi valori supera 2147483647 poli");
-      }
-      return manualetto::orderPage(request, orders);
-    }
+    case Action::Help: return std::string(helpText());
+    case Action::Order: return orderOutput(request);
     case Action::Table:
-    case Action::Script: {
-      const manualetto::PrototypeTable table = manualetto::prototypeTable(request);
-      if (!manualetto::fitsPassabanda(table)) {
-        throw manualetto::UsageError(
-            "la tabella non si può dare a passabanda: i suoi valori escono dalla "
-            "singola precisione (oltre 3.4E+38 o sotto 1.2E-38) o Ωs non si distingue da 1");
-      }
-      return request.action == Action::Table ? manualetto::tablePage(request, table)
-                                             : manualetto::scriptText(request, table);
-    }
+    case Action::Script: return prototypeOutput(request);
+    case Action::Response: return responseTable(designOfInput(request), request);
+    case Action::Nomogram: break;
   }
   return "";
 }
 
-int reportUsageError(const manualetto::UsageError& error) {
-  std::cerr << "manualetto: " << error.what() << '\n' << manualetto::usageHint(error.command);
-  return usageStatus;
+bool writeStandardOutput(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -67,12 +92,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   std::string output;
   try {
-    output = outputOf(manualetto::parseCommandLine(args));
-  } catch (const manualetto::UsageError& error) {
-    return reportUsageError(error);
+    output = textOutput(parseCommandLine(args));
+  } catch (const UsageError& error) {
+    std::cerr << "manualetto: " << error.what() << '\n' << usageHint(error.command);
+    return usageStatus;
+  } catch (const InputError& error) {
+    std::cerr << "manualetto: " << error.message << '\n';
+    return usageStatus;
   }
-  if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
-      std::fflush(stdout) != 0) {
+  if (!writeStandardOutput(output)) {
     std::cerr << "manualetto: scrittura sull'uscita non riuscita\n";
     return writeFailureStatus;
   }

@@ -1,5 +1,8 @@
 // request.h -- what one run of the booklet is asked to do.
 #pragma once
+#include <optional>
+#include <string>
+
 #include "manualetto/bessel.h"
 
 namespace manualetto {
@@ -7,10 +10,12 @@ namespace manualetto {
 enum class Response { Butterworth, Chebyshev, Bessel, Elliptic };
 
 enum class Action {
-  Help,    // --help: the usage text
-  Table,   // the prototype table of a response
-  Script,  // --qbp Q --copione: the answers for passabanda's manual path
-  Order,   // ordine: the least n of each response
+  Help,      // --help: the usage text
+  Table,     // the prototype table of a response
+  Script,    // --qbp Q --copione: the answers for passabanda's manual path
+  Order,     // ordine: the least n of each response
+  Response,  // risposta: the response of a design read from a transcript
+  Nomogram,  // nomogramma: the attenuation curves from which n is read
 };
 
 // The smallest and largest number of poles that the tables cover.
@@ -20,15 +25,29 @@ constexpr int maxPoles = 20;
 // The largest ripple or attenuation accepted, in dB.
 constexpr long double maxDecibels = 1000.0L;
 
+// The points of a response table when --punti is not given.
+constexpr int defaultPoints = 401;
+// The curves of a nomogram when --poli is not given.
+constexpr int defaultNomogramPoles = 10;
+
 struct Request {
   Action action = Action::Help;
   Response response = Response::Butterworth;
-  int poles = 0;                      // Table, Script
+  int poles = 0;                      // Table, Script; Nomogram: the curves, n = 1 .. poles
   long double rippleDb = 0.0L;        // Chebyshev, Elliptic, Order
-  long double attenuationDb = 0.0L;   // Elliptic, Order
-  long double selectivity = 0.0L;     // Order
+  long double attenuationDb = 0.0L;   // Elliptic, Order; Nomogram: with the selectivity, the point read
+  long double selectivity = 0.0L;     // Order; Nomogram: the point read
   long double qbp = 0.0L;             // Script
   BesselNorm norm = BesselNorm::Delay;  // Bessel
+
+  // risposta
+  int design = 0;                     // --progetto K, from 1; 0 for the last
+  bool table = false;                 // --tabella: tab-separated text instead of a picture
+  int points = defaultPoints;         // --punti
+  std::optional<long double> from;    // --da, --a: the table's range
+  std::optional<long double> to;
+  std::optional<long double> centreHz;  // --f0
+  std::string output;                 // -o FILE; empty: the command's default name
 };
 
 }  // namespace manualetto

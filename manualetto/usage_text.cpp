@@ -12,13 +12,15 @@ namespace {
 constexpr std::string_view introduction =
     "Il manualetto di passabanda: le tabelle dei passabasso prototipo normalizzati\n"
     "(Ωn e Qn di ogni cella) e il numero minimo dei poli, da dare al percorso\n"
-    "manuale di passabanda.\n";
+    "manuale di passabanda; i nomogrammi da cui si legge n; la risposta di un\n"
+    "progetto di passabanda, in un'immagine o in una tabella.\n";
 
 constexpr std::string_view closing =
     "Le opzioni prendono il valore dall'argomento seguente o dopo \"=\" (--ripple=0.5).\n"
     "Ogni cella è una riga \"Ωn= ... Qn= ...\" come in passabanda: i poli reali hanno\n"
     "Qn= .5, gli zeri sull'asse jΩ Qn= 1000000. Il passabanda ha ordine 2n.\n"
-    "Stato d'uscita: 0 se tutto va bene, 2 per una riga di comando errata.\n";
+    "Stato d'uscita: 0 se tutto va bene, 2 per una riga di comando o un trascritto\n"
+    "errati, 1 se la scrittura non riesce.\n";
 
 constexpr std::size_t optionColumn = 20;
 
@@ -50,8 +52,20 @@ void appendOption(std::string& out, const OptionSpec& spec) {
   }
 }
 
+// "manualetto " and the usage of a command after `prefix`, a long usage
+// broken over lines indented under its first option.
+void appendSynopsis(std::string& out, std::string_view prefix, const CommandSpec& command) {
+  const std::size_t indent = prefix.size() + std::string_view("manualetto ").size() + command.name.size() + 1;
+  out.append(prefix).append("manualetto ");
+  for (char c : command.synopsis) {
+    out += c;
+    if (c == '\n') out.append(indent, ' ');
+  }
+  out += '\n';
+}
+
 std::string makeHelp() {
-  std::string out = "Uso: manualetto COMANDO [N] [OPZIONI]\n\n";
+  std::string out = "Uso: manualetto COMANDO [ARGOMENTO] [OPZIONI]\n\n";
   out += introduction;
   std::string_view group;
   for (const CommandSpec& command : commandTable()) {
@@ -59,7 +73,7 @@ std::string makeHelp() {
       group = command.group;
       out.append("\n").append(group).append("\n");
     }
-    out.append("  manualetto ").append(command.synopsis).append("\n");
+    appendSynopsis(out, "  ", command);
   }
   out += "\nOpzioni:\n";
   for (const OptionSpec& spec : optionTable()) appendOption(out, spec);
@@ -76,11 +90,13 @@ std::string_view helpText() {
 }
 
 std::string usageHint(std::string_view command) {
-  std::string out = "Uso: manualetto ";
+  std::string out;
   if (const CommandSpec* spec = findCommand(command)) {
-    out.append(spec->synopsis).append("\n");
+    appendSynopsis(out, "Uso: ", *spec);
   } else {
-    out.append("COMANDO [N] [OPZIONI], dove COMANDO è ").append(commandNames(" o ")).append("\n");
+    out.append("Uso: manualetto COMANDO [ARGOMENTO] [OPZIONI], dove COMANDO è\n     ")
+        .append(commandNames(" o "))
+        .append("\n");
   }
   out += "Per l'aiuto: manualetto --help\n";
   return out;

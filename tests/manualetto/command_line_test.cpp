@@ -123,7 +123,7 @@ TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
   for (const CommandSpec& command : commandTable()) {
     std::set<std::string> named;
     const std::string synopsis(command.synopsis);
-    const std::regex option("--[a-z]+");
+    const std::regex option("-{1,2}[a-z][a-z0-9]*");
     for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option); it != std::sregex_iterator(); ++it) {
       named.insert(it->str());
     }
@@ -145,7 +145,8 @@ TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
     EXPECT_EQ(findOption(spec.name), &spec);
   }
   for (const CommandSpec& command : commandTable()) {
-    EXPECT_NE(help.find("manualetto " + std::string(command.synopsis)), std::string::npos) << command.name;
+    const std::string firstLine(command.synopsis.substr(0, command.synopsis.find('\n')));
+    EXPECT_NE(help.find("manualetto " + firstLine), std::string::npos) << command.name;
   }
 }
 

@@ -49,6 +49,46 @@ refused ellittico 20 --ripple 2 --attenuazione 20
 refused ordine --ripple 1 --attenuazione 40 --selettivita 1e3000
 refused ordine --ripple 1e-4900 --attenuazione 40 --selettivita 2
 
+refused risposta --punti 5
+refused risposta --tabella --punti 1
+refused risposta --tabella --da 2 --a 1
+refused risposta --tabella --da 2
+refused risposta --f0 0 --tabella
+refused risposta --f0 -5 --tabella
+refused risposta --progetto 0 --tabella
+refused risposta -o x.png --tabella
+refused nomogramma
+refused nomogramma ordine
+refused nomogramma chebisheff
+refused nomogramma butterworth --ripple 1
+refused nomogramma bessel --norm mag
+refused nomogramma butterworth --norm fase
+refused nomogramma ellittico --ripple 1
+refused nomogramma butterworth --poli 21
+refused nomogramma chebisheff --ripple 1 --selettivita 2
+
+# A transcript that holds no usable design: status 2, nothing on stdout,
+# the message on stderr.
+refused_input() {
+  input=$1
+  shift
+  printf '%b' "$input" | "$manualetto" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -ne 2 ]; then fail "$* <<< $input -> stato $status invece di 2"; return; fi
+  if [ -s "$work/out" ]; then fail "$* <<< $input -> stdout non vuoto"; return; fi
+  if ! head -n 1 "$work/err" | grep -q '^manualetto: '; then fail "$* <<< $input -> messaggio mancante"; return; fi
+  passed=$((passed + 1))
+}
+design='Se volete il Chebisheff premete s altrimenti altro? s\r\nNumero dei poli del filtro passabasso prototipo: n=? 2\r\n'
+design="${design}Ondulazione picco-picco in banda passante in db, r=? 1\r\n"
+design="${design}QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? 0\r\n"
+design="${design}Ωn= 1.050004  Qn= .9564608 \r\nSe vuoi continuare premi s, se no altro? n\r\n"
+refused_input '' risposta --tabella
+refused_input 'nothing here\n' risposta --tabella
+refused_input "$design" risposta --tabella --progetto 2
+refused_input "${design%Ωn=*}Ωn= 1.0x0004  Qn= .9564608 \r\n" risposta --tabella
+refused_input "${design%Ωn=*}Ωn= 1.050004  Qn= 1000000 \r\nSe vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+
 # Accepted lines: status 0, stdout only, UTF-8, "\n" line ends.
 accepted() {
   "$manualetto" "$@" >"$work/out" 2>"$work/err"
@@ -68,6 +108,20 @@ accepted bessel 7 --norm 3db
 accepted ellittico 6 --ripple 0.5 --attenuazione 60
 accepted ordine --ripple 1 --attenuazione 40 --selettivita 2
 accepted butterworth 4 --qbp 10 --copione
+printf '%b' "$design" > "$work/design"
+accepted_input() {
+  "$manualetto" "$@" <"$work/design" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -ne 0 ] || [ -s "$work/err" ] || [ ! -s "$work/out" ]; then
+    fail "$* -> stato $status, stderr: $(head -c 200 "$work/err")"
+    return
+  fi
+  passed=$((passed + 1))
+}
+accepted_input risposta --tabella
+accepted_input risposta --tabella --punti 2 --da 0.5 --a 2
+accepted_input risposta --tabella --f0 1000 --da 500 --a 2000
+accepted_input risposta --tabella --progetto 1
 
 # The cell lines are UTF-8 "Ωn=" with Qn= at column 14 counted in characters.
 "$manualetto" butterworth 2 >"$work/out"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# scipy_check.sh MANUALETTO -- compares manualetto's tables and orders with
-# scipy.signal (Debian package python3-scipy). Skips (77) only when the
+# scipy_check.sh MANUALETTO PASSABANDA -- compares manualetto's tables,
+# orders and responses with scipy.signal (Debian package python3-scipy),
+# the responses of designs run through passabanda. Skips (77) only when the
 # system python or its scipy is not installed; a scipy that is installed
 # but broken fails the test.
 python=/usr/bin/python3
@@ -20,4 +21,5 @@ if [ $? -eq 77 ]; then
   echo "SKIP: python3-scipy non è installato (apt-get install -y python3-scipy)"
   exit 77
 fi
-exec "$python" "$(dirname "$0")/scipy_check.py" "$1"
+"$python" "$(dirname "$0")/scipy_check.py" "$1" || exit 1
+exec "$python" "$(dirname "$0")/scipy_response_check.py" "$1" "$2"

@@ -1,0 +1,145 @@
+// design_response_test.cpp -- the response of the designs that transcripts
+// hold: which cells are poles and which zeros, the titles, the choice of a
+// design, and the table of `risposta --tabella`.
+#include "manualetto/design_response.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "manualetto/command_line.h"
+
+namespace manualetto {
+namespace {
+
+std::vector<Design> designsOf(const std::string& name) {
+  std::ifstream in(std::string(TRANSCRIPTS_DIR) + "/" + name, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const TranscriptRead read = readTranscript(text);
+  EXPECT_TRUE(std::holds_alternative<std::vector<Design>>(read)) << name;
+  return std::get<std::vector<Design>>(read);
+}
+
+// A design of one run, made by hand.
+Design designOf(Path path, std::optional<double> qbp, std::vector<PrototypeCellRead> prototype,
+                std::vector<std::vector<BandpassCellRead>> bandpass) {
+  Design design;
+  design.poles.path = path;
+  design.poles.poles = 2.0 * static_cast<double>(prototype.size());
+  design.poles.rippleDb = 1.0;
+  design.poles.qbp = qbp;
+  design.poles.prototype = std::move(prototype);
+  design.poles.bandpass = std::move(bandpass);
+  design.poles.complete = true;
+  return design;
+}
+
+TEST(DesignResponse, PolesAndZerosOfEachKindOfDesign) {
+  struct Case {
+    std::string file;
+    bool bandpass;
+    int poleCells, zeroCells;
+    std::size_t totalPoles, totalZeros;
+    int originZeros;
+    std::string title;
+  } const cases[] = {
+      // Four prototype cells, two band-pass cells each.
+      {"chebyshev_n4_bandpass.txt", true, 2, 0, 8, 0, 4, "Chebisheff n=4, r=1 dB, QBP=10"},
+      // The zero run of an elliptic design: each band-pass zero cell takes
+      // the place of the s of a pole cell.
+      {"elliptic_poles_then_zeros.txt", true, 2, 2, 8, 8, 0, "Percorso manuale: 2 celle di poli e 2 di zeri, QBP=10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const DesignResponse response = designResponse(designsOf(c.file).back());
+    EXPECT_EQ(response.bandpass, c.bandpass);
+    EXPECT_EQ(response.poleCells, c.poleCells);
+    EXPECT_EQ(response.zeroCells, c.zeroCells);
+    EXPECT_EQ(response.cascade.total.poles.size(), c.totalPoles);
+    EXPECT_EQ(response.cascade.total.zeros.size(), c.totalZeros);
+    EXPECT_EQ(response.cascade.total.originZeros, c.originZeros);
+    EXPECT_EQ(response.cascade.cells.size(), c.totalPoles / 2);
+    EXPECT_EQ(response.title, c.title);
+  }
+}
+
+TEST(DesignResponse, LowPassDesignsUseThePrototypeCellsAndTheirZeros) {
+  // QBP <= 0: a first-order cell, a second-order cell and a pair of zeros.
+  const Design design = designOf(Path::Manual, -1.0,
+                                 {{.6264565, .5}, {1.068853, 1.70619}, {3.0, 1000000.0}},
+                                 {{{1, -15.96}}, {{1.05, -70}, {.95, -70}}, {{1.1, -7e6}, {.9, -7e6}}});
+  const DesignResponse response = designResponse(design);
+  EXPECT_FALSE(response.bandpass);
+  EXPECT_EQ(response.cascade.total.poles.size(), 3u);
+  ASSERT_EQ(response.cascade.total.zeros.size(), 2u);
+  EXPECT_DOUBLE_EQ(std::abs(response.cascade.total.zeros[0]), 3.0);
+  EXPECT_EQ(response.cascade.total.originZeros, 0);
+  EXPECT_EQ(response.passEdges.second, 1.0);
+  EXPECT_EQ(response.title, "Percorso manuale: 2 celle di poli e 1 di zeri, solo passabasso");
+  EXPECT_TRUE(std::isinf(magnitudeDb(response.cascade.total, 3.0)));
+}
+
+TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
+  const Design zerosAlone = designOf(Path::Manual, 10.0, {{1.0, 1000000.0}}, {{{1.05, 7e6}, {.95, 7e6}}});
+  EXPECT_THROW(designResponse(zerosAlone), UsageError);
+  const Design moreZeros = designOf(Path::Manual, 10.0, {{1.0, .5}, {2.0, 1000000.0}},
+                                    {{{1.0, 10.0}}, {{1.1, 7e6}, {.9, 7e6}}});
+  EXPECT_THROW(designResponse(moreZeros), UsageError);
+}
+
+TEST(ChooseDesign, FromOneOrTheLast) {
+  const std::vector<Design> designs = designsOf("zeros_twice.txt");
+  ASSERT_GE(designs.size(), 2u);
+  EXPECT_EQ(&chooseDesign(designs, 0), &designs.back());
+  EXPECT_EQ(&chooseDesign(designs, 1), &designs.front());
+  EXPECT_THROW(chooseDesign(designs, static_cast<int>(designs.size()) + 1), UsageError);
+  EXPECT_THROW(chooseDesign({}, 0), UsageError);
+}
+
+TEST(PassbandEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {
+  for (double qbp : {0.5, 1.0, 10.0, 1000.0}) {
+    const auto [low, high] = passbandEdges(qbp);
+    EXPECT_NEAR(low * high, 1.0, 1e-14) << qbp;
+    EXPECT_NEAR(high - low, 1.0 / qbp, 1e-14) << qbp;
+  }
+}
+
+TEST(ResponseTable, RowsInTheUnitsAskedFor) {
+  const DesignResponse response = designResponse(designsOf("chebyshev_n4_bandpass.txt").back());
+  Request request;
+  request.points = 3;
+  request.from = 0.5L;
+  request.to = 2.0L;
+  const std::string normalised = responseTable(response, request);
+  request.centreHz = 10000.0L;
+  request.from = 5000.0L;
+  request.to = 20000.0L;
+  const std::string inHz = responseTable(response, request);
+  std::istringstream a(normalised), b(inHz);
+  std::string rowA, rowB;
+  std::getline(a, rowA);
+  std::getline(b, rowB);
+  EXPECT_EQ(rowA, "f\tdB\tfase\tritardo");
+  EXPECT_EQ(rowB, rowA);
+  std::vector<double> f;
+  while (std::getline(a, rowA) && std::getline(b, rowB)) {
+    double fa, da, pa, ta, fb, db, pb, tb;
+    ASSERT_EQ(std::sscanf(rowA.c_str(), "%lf\t%lf\t%lf\t%lf", &fa, &da, &pa, &ta), 4) << rowA;
+    ASSERT_EQ(std::sscanf(rowB.c_str(), "%lf\t%lf\t%lf\t%lf", &fb, &db, &pb, &tb), 4) << rowB;
+    EXPECT_NEAR(fb, fa * 10000.0, 1e-4 * fb);
+    EXPECT_EQ(db, da);
+    EXPECT_EQ(pb, pa);
+    EXPECT_NEAR(tb, ta / (2 * M_PI * 10000.0), 1e-9 * std::abs(tb));  // seconds, from units of 1/ω0
+    f.push_back(fa);
+  }
+  EXPECT_EQ(f, (std::vector<double>{0.5, 1.0, 2.0}));
+}
+
+}  // namespace
+}  // namespace manualetto
