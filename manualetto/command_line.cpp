@@ -254,6 +254,37 @@ void readResponseOptions(const RawLine& line, Request& request) {
   if (request.from && *request.from >= *request.to) throw UsageError("--da deve essere minore di --a");
 }
 
+// ---------------------------------------------------------------- circuito
+
+void readCircuitOptions(const RawLine& line, Request& request) {
+  request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
+  request.centreHz = frequencyOption(line, Option::CentreHz);
+  request.clockHz = frequencyOption(line, Option::Clock);
+  if (const auto found = line.options.find(Option::Ratio); found != line.options.end()) {
+    if (found->second != "100" && found->second != "50") {
+      throw UsageError("rapporto sconosciuto " + quoted(found->second) + ": --rapporto vale 100 o 50");
+    }
+    request.clockRatio = found->second == "100" ? 100 : 50;
+  }
+  if (const auto found = line.options.find(Option::SeriesName); found != line.options.end()) {
+    constexpr std::pair<std::string_view, Series> names[] = {
+        {"E12", Series::E12}, {"E24", Series::E24}, {"E48", Series::E48}, {"E96", Series::E96}, {"E192", Series::E192}};
+    bool known = false;
+    for (const auto& [name, series] : names) {
+      if (found->second == name) {
+        request.series = series;
+        known = true;
+      }
+    }
+    if (!known) throw UsageError("serie sconosciuta " + quoted(found->second) + ": --serie vale E12, E24, E48, E96 o E192");
+  }
+  if (const auto gain = numberOption(line, Option::Gain)) {
+    if (*gain <= 0.0L) throw UsageError("il guadagno --guadagno deve essere maggiore di 0");
+    request.gain = *gain;
+  }
+  request.netlist = textOption(line, Option::Netlist);
+}
+
 // ---------------------------------------------------------------- nomogramma
 
 Response nomogramResponseOf(const RawLine& line) {
@@ -307,6 +338,7 @@ Request requestOf(const std::vector<std::string_view>& args) {
   readValues(line, request);
   if (command.action == Action::Response) readResponseOptions(line, request);
   if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
+  if (command.action == Action::Circuit) readCircuitOptions(line, request);
   if (given(line, Option::Script)) request.action = Action::Script;
   return request;
 }

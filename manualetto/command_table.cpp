@@ -8,6 +8,8 @@ namespace manualetto {
 namespace {
 
 constexpr std::string_view besselNorms[] = {"ritardo", "3db", "fase"};
+constexpr std::string_view clockRatios[] = {"100", "50"};
+constexpr std::string_view seriesNames[] = {"E12", "E24", "E48", "E96", "E192"};
 
 constexpr OptionSpec options[] = {
     {Option::Ripple, "--ripple", "", ValueKind::Number, "R", {},
@@ -36,6 +38,14 @@ constexpr OptionSpec options[] = {
     {Option::Poles, "--poli", "", ValueKind::Count, "N", {}, "le curve del nomogramma, n da 1 a N (10, al più 20)"},
     {Option::Output, "-o", "", ValueKind::File, "FILE", {},
      "l'immagine, .png, .svg o .pdf (risposta.png, nomogramma.png)"},
+    {Option::Clock, "--clock", "", ValueKind::Number, "HZ", {},
+     "il clock comune dei filtri a capacità commutate (se manca,\nscelto vicino a rapporto·f0)"},
+    {Option::Ratio, "--rapporto", "", ValueKind::Choice, "100|50", clockRatios,
+     "il rapporto fra clock e frequenza centrale del chip (100)"},
+    {Option::SeriesName, "--serie", "", ValueKind::Choice, "SERIE", seriesNames,
+     "la serie dei valori normalizzati dei resistori: E12, E24,\nE48, E96 (il valore usato se manca) o E192"},
+    {Option::Gain, "--guadagno", "", ValueKind::Number, "G", {}, "il guadagno di picco del filtro intero (1)"},
+    {Option::Netlist, "--netlist", "", ValueKind::File, "FILE", {}, "scrive la netlist per ngspice del filtro intero"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
 };
 
@@ -50,6 +60,10 @@ constexpr Option responseOptions[] = {Option::Design, Option::CentreHz, Option::
                                      Option::Points, Option::From,     Option::To,     Option::Help};
 constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
                                       Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
+
+constexpr Option circuitRequired[] = {Option::CentreHz};
+constexpr Option circuitOptions[] = {Option::Design, Option::Clock, Option::Ratio,   Option::SeriesName,
+                                     Option::Gain,   Option::Netlist, Option::Tabulate, Option::Help};
 
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
@@ -72,6 +86,10 @@ constexpr CommandSpec commands[] = {
      "[--poli N] [--selettivita S] [-o FILE | --tabella]",
      "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
      "ellittico --ripple R --attenuazione A):"},
+    {"circuito", Action::Circuit, Response::Butterworth, "", circuitRequired, circuitOptions,
+     "circuito --f0 HZ [--progetto K] [--clock HZ] [--rapporto 100|50]\n"
+     "[--serie SERIE] [--guadagno G] [--netlist FILE] [--tabella]",
+     "Il circuito di un progetto (il trascritto di passabanda su standard input):"},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace manualetto {
 enum class Option {
   Ripple, Attenuation, Selectivity, Norm, Qbp, Script,
   Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
+  Clock, Ratio, SeriesName, Gain, Netlist,
   Help,
 };
 

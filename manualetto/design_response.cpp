@@ -109,6 +109,9 @@ DesignResponse designResponse(const Design& design) {
   response.zeroCells = static_cast<int>(cells.prototypeZeros.size());
   response.title = titleOf(design, response.bandpass, response.poleCells, response.zeroCells);
   response.passEdges = response.bandpass ? passbandEdges(*design.poles.qbp) : std::pair{0.0, 1.0};
+  response.qbp = design.poles.qbp;
+  response.cascadePoleCells = poles;
+  response.cascadeZeroCells = zeros;
   return response;
 }
 

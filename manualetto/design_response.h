@@ -24,8 +24,13 @@ struct DesignResponse {
   Cascade cascade;
   std::string title;                        // "Chebisheff n=4, r=1 dB, QBP=10"
   std::pair<double, double> passEdges{};    // the ripple edges (band-pass), or (0, 1)
-  int poleCells = 0;                        // the cells drawn, one curve each
+  int poleCells = 0;                        // prototype cells of poles and of zeros
   int zeroCells = 0;
+  std::optional<double> qbp;                // as the design's run accepted it
+  // The cells the cascade is made of: band-pass (fc, Qc) pole cells and fz
+  // zero cells, or for a low-pass prototype (Ωn, Qn) and Ωz.
+  std::vector<std::pair<double, double>> cascadePoleCells;
+  std::vector<double> cascadeZeroCells;
 };
 
 // chooseDesign: the design asked for, from 1, or the last for 0; a

@@ -75,7 +75,8 @@ std::string textOutput(const Request& request) {
     case Action::Table:
     case Action::Script: return prototypeOutput(request);
     case Action::Response: return responseTable(designOfInput(request), request);
-    case Action::Nomogram: break;
+    case Action::Nomogram:
+    case Action::Circuit: break;
   }
   return "";
 }

@@ -16,7 +16,11 @@ enum class Action {
   Order,     // ordine: the least n of each response
   Response,  // risposta: the response of a design read from a transcript
   Nomogram,  // nomogramma: the attenuation curves from which n is read
+  Circuit,   // circuito: the resistors of the switched-capacitor sections
 };
+
+// The series of preferred values the resistors are taken from.
+enum class Series { E12, E24, E48, E96, E192 };
 
 // The smallest and largest number of poles that the tables cover.
 constexpr int minPoles = 1;
@@ -48,6 +52,13 @@ struct Request {
   std::optional<long double> to;
   std::optional<long double> centreHz;  // --f0
   std::string output;                 // -o FILE; empty: the command's default name
+
+  // circuito (with design and centreHz above)
+  std::optional<long double> clockHz;  // --clock; else chosen near ratio·f0
+  int clockRatio = 100;               // --rapporto 100|50
+  Series series = Series::E96;        // --serie
+  long double gain = 1.0L;            // --guadagno: the peak gain of the whole filter
+  std::string netlist;                // --netlist FILE
 };
 
 }  // namespace manualetto
