@@ -11,4 +11,10 @@ namespace manualetto {
 // Example: butterworthCells(4) == {{1, 1.3065630}, {1, .5411961}}.
 CellList butterworthCells(int n);
 
+// butterworthCells: the same response normalised so that the attenuation at
+// Ω = 1 is rippleDb instead of 3 dB (rippleDb <= 0: the -3 dB table): every
+// Ωn is ε^(-1/n), ε = √(10^(R/10) - 1).
+// Example: butterworthCells(2, 1) has Ωn = 1.401865 (1 dB at Ω = 1).
+CellList butterworthCells(int n, long double rippleDb);
+
 }  // namespace manualetto

@@ -5,11 +5,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <span>
 
 #include "manualetto/command_table.h"
+#include "manualetto/page_text.h"
 
 namespace manualetto {
 
@@ -62,8 +64,10 @@ struct RawLine {
   std::string_view command;
   std::vector<std::string_view> operands;
   std::map<Option, std::string_view> options;
+  std::map<Option, std::string_view> secondValues;  // "--banda F1 F2": F2
 };
 
+// addOption: the option at args[i] and its values, i moved past them.
 void addOption(RawLine& line, const std::vector<std::string_view>& args, std::size_t& i) {
   const std::string_view arg = args[i];
   const std::size_t equals = arg.find('=');
@@ -83,6 +87,15 @@ void addOption(RawLine& line, const std::vector<std::string_view>& args, std::si
     throw UsageError("all'opzione " + std::string(spec->name) + " manca il valore");
   }
   line.options[spec->option] = value;
+  if (spec->valueCount < 2) return;
+  // 2. The second value: the next argument, which an optional one must look
+  // like (a number), so that an operand or an option after it stays one.
+  const bool next = i + 1 < args.size() && (!args[i + 1].starts_with("-") || looksLikeNumber(args[i + 1]));
+  if (next && (!spec->secondOptional || looksLikeNumber(args[i + 1]))) {
+    line.secondValues[spec->option] = args[++i];
+  } else if (!spec->secondOptional) {
+    throw UsageError("all'opzione " + std::string(spec->name) + " manca il secondo valore");
+  }
 }
 
 RawLine sortArguments(const std::vector<std::string_view>& args) {
@@ -129,8 +142,10 @@ void checkOptions(const CommandSpec& command, const RawLine& line) {
   }
   const bool qbp = line.options.count(Option::Qbp) != 0;
   const bool script = line.options.count(Option::Script) != 0;
-  if (script && !qbp) throw UsageError("--copione vuole anche --qbp Q, il QBP del passabanda");
-  if (qbp && !script) throw UsageError("--qbp si usa solo insieme a --copione");
+  if (command.action == Action::Table) {
+    if (script && !qbp) throw UsageError("--copione vuole anche --qbp Q, il QBP del passabanda");
+    if (qbp && !script) throw UsageError("--qbp si usa solo insieme a --copione");
+  }
 }
 
 int polesOf(const CommandSpec& command, const RawLine& line) {
@@ -254,6 +269,81 @@ void readResponseOptions(const RawLine& line, Request& request) {
   if (request.from && *request.from >= *request.to) throw UsageError("--da deve essere minore di --a");
 }
 
+// ---------------------------------------------------------------- specifiche
+
+// secondNumber: the second value of an option of two, as numberOption reads
+// the first.
+std::optional<long double> secondNumber(const RawLine& line, Option option) {
+  const auto found = line.secondValues.find(option);
+  if (found == line.secondValues.end()) return std::nullopt;
+  RawLine single;
+  single.options[option] = found->second;
+  return numberOption(single, option);
+}
+
+std::optional<std::pair<long double, long double>> bandOf(const RawLine& line) {
+  const auto low = frequencyOption(line, Option::Band);
+  if (!low) return std::nullopt;
+  const auto high = secondNumber(line, Option::Band);
+  if (*high <= 0.0L) throw UsageError("la frequenza di --banda deve essere maggiore di 0");
+  if (*low >= *high) throw UsageError("--banda F1 F2 vuole F1 minore di F2");
+  return std::pair{*low, *high};
+}
+
+std::vector<long double> stopEdgesOf(const RawLine& line, const std::optional<std::pair<long double, long double>>& band) {
+  std::vector<long double> edges;
+  if (const auto first = frequencyOption(line, Option::StopEdges)) edges.push_back(*first);
+  if (const auto second = secondNumber(line, Option::StopEdges)) {
+    if (*second <= 0.0L) throw UsageError("la frequenza di --arresto deve essere maggiore di 0");
+    edges.push_back(*second);
+  }
+  std::sort(edges.begin(), edges.end());
+  if (!band) return edges;
+  for (long double edge : edges) {
+    if (edge >= band->first && edge <= band->second) {
+      throw UsageError("l'estremo " + typedNumber(edge) + " di --arresto sta nella banda passante");
+    }
+  }
+  if (edges.size() == 2 && !(edges[0] < band->first && edges[1] > band->second)) {
+    throw UsageError("con due estremi, --arresto ne vuole uno sotto la banda passante e uno sopra");
+  }
+  return edges;
+}
+
+void readRequirementOptions(const RawLine& line, Request& request) {
+  request.band = bandOf(line);
+  request.stopEdges = stopEdgesOf(line, request.band);
+  request.script = given(line, Option::Script);
+  if (const auto found = line.options.find(Option::ResponseName); found != line.options.end()) {
+    const CommandSpec* table = findCommand(found->second);
+    if (table == nullptr || table->action != Action::Table || table->response == Response::Bessel) {
+      throw UsageError("risposta sconosciuta " + quoted(found->second) + ": --risposta vale butterworth, chebisheff o ellittico");
+    }
+    request.scriptResponse = table->response;
+  }
+  if (request.script != request.scriptResponse.has_value()) {
+    throw UsageError("--risposta e --copione vanno dati insieme: il copione di quella risposta");
+  }
+  if (request.script && request.table) throw UsageError("--tabella e --copione non vanno insieme");
+}
+
+// The mask of risposta: a pass band with its ripple, stop edges with their
+// attenuation, or both.
+void readMaskOptions(const RawLine& line, Request& request) {
+  if (given(line, Option::Band) != given(line, Option::Ripple)) {
+    throw UsageError("--banda e --ripple vanno date insieme: la banda passante della maschera");
+  }
+  if (given(line, Option::StopEdges) != given(line, Option::Attenuation)) {
+    throw UsageError("--arresto e --attenuazione vanno date insieme: la banda attenuata della maschera");
+  }
+  request.band = bandOf(line);
+  request.stopEdges = stopEdgesOf(line, request.band);
+  request.verify = given(line, Option::Verify);
+  if (request.verify && !request.band && request.stopEdges.empty()) {
+    throw UsageError("--verifica vuole una maschera: --banda e --ripple, --arresto e --attenuazione");
+  }
+}
+
 // ---------------------------------------------------------------- circuito
 
 void readCircuitOptions(const RawLine& line, Request& request) {
@@ -337,9 +427,11 @@ Request requestOf(const std::vector<std::string_view>& args) {
   checkOptions(command, line);
   readValues(line, request);
   if (command.action == Action::Response) readResponseOptions(line, request);
+  if (command.action == Action::Response) readMaskOptions(line, request);
+  if (command.action == Action::Requirements) readRequirementOptions(line, request);
   if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
   if (command.action == Action::Circuit) readCircuitOptions(line, request);
-  if (given(line, Option::Script)) request.action = Action::Script;
+  if (command.action == Action::Table && given(line, Option::Script)) request.action = Action::Script;
   return request;
 }
 

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view besselNorms[] = {"ritardo", "3db", "fase"};
 constexpr std::string_view clockRatios[] = {"100", "50"};
 constexpr std::string_view seriesNames[] = {"E12", "E24", "E48", "E96", "E192"};
+constexpr std::string_view scriptResponses[] = {"butterworth", "chebisheff", "ellittico"};
 
 constexpr OptionSpec options[] = {
     {Option::Ripple, "--ripple", "", ValueKind::Number, "R", {},
@@ -46,6 +47,14 @@ constexpr OptionSpec options[] = {
      "la serie dei valori normalizzati dei resistori: E12, E24,\nE48, E96 (il valore usato se manca) o E192"},
     {Option::Gain, "--guadagno", "", ValueKind::Number, "G", {}, "il guadagno di picco del filtro intero (1)"},
     {Option::Netlist, "--netlist", "", ValueKind::File, "FILE", {}, "scrive la netlist per ngspice del filtro intero"},
+    {Option::Band, "--banda", "", ValueKind::Number, "F1 F2", {},
+     "gli estremi della banda passante, dove l'ondulazione finisce", 2},
+    {Option::StopEdges, "--arresto", "", ValueKind::Number, "FS1 [FS2]", {},
+     "uno o due estremi della banda attenuata, fuori dalla passante", 2, true},
+    {Option::Verify, "--verifica", "", ValueKind::None, "", {},
+     "stato d'uscita 1 se il progetto non rispetta la maschera"},
+    {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
+     "la risposta del copione: butterworth, chebisheff o ellittico"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
 };
 
@@ -54,10 +63,15 @@ constexpr Option ripple[] = {Option::Ripple};
 constexpr Option rippleAttenuation[] = {Option::Ripple, Option::Attenuation};
 constexpr Option orderFigures[] = {Option::Ripple, Option::Attenuation, Option::Selectivity};
 constexpr Option script[] = {Option::Qbp, Option::Script, Option::Help};
+constexpr Option butterworthOptions[] = {Option::Ripple, Option::Qbp, Option::Script, Option::Help};
 constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Option::Help};
 
-constexpr Option responseOptions[] = {Option::Design, Option::CentreHz, Option::Output, Option::Tabulate,
-                                     Option::Points, Option::From,     Option::To,     Option::Help};
+constexpr Option responseOptions[] = {Option::Design,    Option::CentreHz,  Option::Band,       Option::StopEdges,
+                                     Option::Ripple,    Option::Attenuation, Option::Verify,   Option::Output,
+                                     Option::Tabulate,  Option::Points,    Option::From,       Option::To,
+                                     Option::Help};
+constexpr Option requirements[] = {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges};
+constexpr Option requirementOptions[] = {Option::Tabulate, Option::ResponseName, Option::Script, Option::Help};
 constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
                                       Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
 
@@ -68,8 +82,8 @@ constexpr Option circuitOptions[] = {Option::Design, Option::Clock, Option::Rati
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
 constexpr CommandSpec commands[] = {
-    {"butterworth", Action::Table, Response::Butterworth, "N", {}, script,
-     "butterworth N [--qbp Q --copione]", tables},
+    {"butterworth", Action::Table, Response::Butterworth, "N", {}, butterworthOptions,
+     "butterworth N [--ripple R] [--qbp Q --copione]", tables},
     {"chebisheff", Action::Table, Response::Chebyshev, "N", ripple, script,
      "chebisheff N --ripple R [--qbp Q --copione]", tables},
     {"bessel", Action::Table, Response::Bessel, "N", {}, besselScript,
@@ -78,8 +92,12 @@ constexpr CommandSpec commands[] = {
      "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
     {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
+    {"specifiche", Action::Requirements, Response::Butterworth, "", requirements, requirementOptions,
+     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--tabella | --risposta RISPOSTA --copione]",
+     "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, Response::Butterworth, "", {}, responseOptions,
-     "risposta [--progetto K] [--f0 HZ]\n[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
+     "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R] [--arresto FS1 [FS2] --attenuazione A]\n"
+     "[--verifica] [-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
      "La risposta di un progetto (il trascritto di passabanda su standard input):"},
     {"nomogramma", Action::Nomogram, Response::Butterworth, "RISPOSTA", {}, nomogramOptions,
      "nomogramma RISPOSTA [--ripple R] [--attenuazione A] [--norm NORMA]\n"

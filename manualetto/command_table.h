@@ -14,6 +14,7 @@ enum class Option {
   Ripple, Attenuation, Selectivity, Norm, Qbp, Script,
   Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
   Clock, Ratio, SeriesName, Gain, Netlist,
+  Band, StopEdges, Verify, ResponseName,
   Help,
 };
 
@@ -29,6 +30,8 @@ struct OptionSpec {
   std::string_view valueName;   // "R" in "--ripple R"; empty without a value
   std::span<const std::string_view> choices;  // ValueKind::Choice
   std::string_view help;        // Italian; "\n" starts another line of it
+  int valueCount = 1;           // 2: a second value follows the first ("--banda F1 F2")
+  bool secondOptional = false;  // the second value may be left out
 };
 
 struct CommandSpec {

@@ -19,6 +19,7 @@
 #include "manualetto/filter_order.h"
 #include "manualetto/order_page.h"
 #include "manualetto/prototype_table.h"
+#include "manualetto/requirements.h"
 #include "manualetto/script_page.h"
 #include "manualetto/table_page.h"
 #include "manualetto/transcript.h"
@@ -54,6 +55,30 @@ std::string orderOutput(const Request& request) {
   return orderPage(request, orders);
 }
 
+std::string requirementsScript(const RequirementFigures& figures, const ResponseOrder& order) {
+  if (!order.poles) {
+    throw UsageError("questa risposta vorrebbe più di " + std::to_string(maxPoles) + " poli: scegline un'altra");
+  }
+  if (order.response == Response::Chebyshev) return chebyshevPathScript(*order.poles, figures.rippleDb, figures.qbp);
+  return prototypeOutput(scriptRequest(figures, order));
+}
+
+std::string requirementsOutput(const Request& request) {
+  const RequirementFigures figures = requirementFigures(request);
+  const std::vector<ResponseOrder> orders = responseOrders(figures);
+  bool met = false;
+  for (const ResponseOrder& order : orders) met = met || order.poles.has_value();
+  if (!met) {
+    throw UsageError("nessuna risposta rispetta questi requisiti con n fino a " + std::to_string(maxPoles) + " poli");
+  }
+  if (request.script) {
+    for (const ResponseOrder& order : orders) {
+      if (order.response == *request.scriptResponse) return requirementsScript(figures, order);
+    }
+  }
+  return request.table ? requirementsTable(figures, orders) : requirementsPage(figures, orders);
+}
+
 std::string standardInput() {
   return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
@@ -75,6 +100,7 @@ std::string textOutput(const Request& request) {
     case Action::Table:
     case Action::Script: return prototypeOutput(request);
     case Action::Response: return responseTable(designOfInput(request), request);
+    case Action::Requirements: return requirementsOutput(request);
     case Action::Nomogram:
     case Action::Circuit: break;
   }

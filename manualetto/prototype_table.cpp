@@ -15,7 +15,7 @@ PrototypeTable prototypeTable(const Request& request) {
   PrototypeTable table;
   switch (request.response) {
     case Response::Butterworth:
-      table.poles = butterworthCells(request.poles);
+      table.poles = butterworthCells(request.poles, request.rippleDb);
       break;
     case Response::Chebyshev:
       table.poles = chebyshevCells(request.poles, request.rippleDb);

@@ -2,6 +2,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "manualetto/bessel.h"
 
@@ -17,6 +19,7 @@ enum class Action {
   Response,  // risposta: the response of a design read from a transcript
   Nomogram,  // nomogramma: the attenuation curves from which n is read
   Circuit,   // circuito: the resistors of the switched-capacitor sections
+  Requirements,  // specifiche: from the requirements in Hz to n and QBP
 };
 
 // The series of preferred values the resistors are taken from.
@@ -38,7 +41,7 @@ struct Request {
   Action action = Action::Help;
   Response response = Response::Butterworth;
   int poles = 0;                      // Table, Script; Nomogram: the curves, n = 1 .. poles
-  long double rippleDb = 0.0L;        // Chebyshev, Elliptic, Order
+  long double rippleDb = 0.0L;        // Chebyshev, Elliptic, Order; Butterworth: R dB at Ω = 1 (0: -3 dB)
   long double attenuationDb = 0.0L;   // Elliptic, Order; Nomogram: with the selectivity, the point read
   long double selectivity = 0.0L;     // Order; Nomogram: the point read
   long double qbp = 0.0L;             // Script
@@ -52,6 +55,13 @@ struct Request {
   std::optional<long double> to;
   std::optional<long double> centreHz;  // --f0
   std::string output;                 // -o FILE; empty: the command's default name
+
+  // specifiche, and the mask of risposta (in Hz with --f0, else normalised)
+  std::optional<std::pair<long double, long double>> band;  // --banda F1 F2, F1 < F2
+  std::vector<long double> stopEdges;  // --arresto FS1 [FS2], ascending, outside the band
+  bool verify = false;                 // --verifica: exit 1 when the mask is not met
+  std::optional<Response> scriptResponse;  // specifiche --risposta: the response of --copione
+  bool script = false;                 // specifiche --copione
 
   // circuito (with design and centreHz above)
   std::optional<long double> clockHz;  // --clock; else chosen near ratio·f0

@@ -50,7 +50,13 @@ void rippleLine(Page& page, const Request& request) {
 void normLines(Page& page, const Request& request, const PrototypeTable& table) {
   switch (request.response) {
     case Response::Butterworth:
-      page.line("Normalizzazione: -3 dB a Ω=1");
+      if (request.rippleDb > 0.0L) {
+        page.text("Normalizzazione: attenuazione r=", PrintSep::Semicolon);
+        page.number(request.rippleDb, PrintSep::Semicolon);
+        page.line("dB a Ω=1, come il conto di ordine");
+      } else {
+        page.line("Normalizzazione: -3 dB a Ω=1");
+      }
       return;
     case Response::Chebyshev:
       rippleLine(page, request);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,11 +120,17 @@ TEST(ParseCommandLine, RefusedLinesNameTheirFault) {
 TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
   std::set<std::string> used;
   for (const CommandSpec& command : commandTable()) {
+    // The words of the usage line that are options: "[--qbp" is --qbp.
     std::set<std::string> named;
     const std::string synopsis(command.synopsis);
-    const std::regex option("-{1,2}[a-z][a-z0-9]*");
-    for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option); it != std::sregex_iterator(); ++it) {
-      named.insert(it->str());
+    std::string word;
+    for (char c : synopsis + " ") {
+      if (c == ' ' || c == '\n' || c == '[' || c == ']' || c == '|') {
+        if (word.starts_with("-")) named.insert(word);
+        word.clear();
+      } else {
+        word += c;
+      }
     }
     std::set<std::string> taken;
     for (Option o : command.required) taken.insert(std::string(specOf(o).name));

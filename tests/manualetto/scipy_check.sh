@@ -22,4 +22,5 @@ if [ $? -eq 77 ]; then
   exit 77
 fi
 "$python" "$(dirname "$0")/scipy_check.py" "$1" || exit 1
+"$python" "$(dirname "$0")/scipy_requirements_check.py" "$1" || exit 1
 exec "$python" "$(dirname "$0")/scipy_response_check.py" "$1" "$2"

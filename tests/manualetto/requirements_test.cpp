@@ -1,0 +1,125 @@
+// requirements_test.cpp -- requirements in Hz: the centre, QBP, which stop
+// edge binds, the script of a design, and the mask on a response.
+#include "manualetto/requirements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "manualetto/chebyshev.h"
+#include "manualetto/mask.h"
+#include "manualetto/prototype_table.h"
+
+namespace manualetto {
+namespace {
+
+Request requirements(double f1, double f2, std::vector<long double> stops) {
+  Request request;
+  request.band = std::pair<long double, long double>{f1, f2};
+  request.rippleDb = 0.5L;
+  request.attenuationDb = 40.0L;
+  request.stopEdges = std::move(stops);
+  return request;
+}
+
+TEST(RequirementFigures, TheGeometricCentreAndTheEdgeThatBinds) {
+  // Stop edges at the same distance in Hz from the band are not the same
+  // distance in the prototype: the upper one is nearer f0 in ratio, and
+  // binds; (11500 - 8500)/1000 = 3 would overstate the selectivity.
+  const RequirementFigures figures = requirementFigures(requirements(9500, 10500, {8500, 11500}));
+  EXPECT_NEAR(figures.f0, std::sqrt(9500.0 * 10500.0), 1e-9);
+  EXPECT_NEAR(figures.qbp, figures.f0 / 1000.0, 1e-12);
+  ASSERT_EQ(figures.stopOmegas.size(), 2u);
+  EXPECT_GT(figures.stopOmegas[0], figures.stopOmegas[1]);
+  EXPECT_EQ(figures.bindingEdge, 1u);
+  EXPECT_EQ(figures.selectivity, figures.stopOmegas[1]);
+  EXPECT_LT(figures.selectivity, 3.0);
+  // Edges geometrically symmetric about f0 map to the same Ω.
+  const double f0 = figures.f0;
+  EXPECT_NEAR(prototypeOmega(f0 * 1.2, f0, 7), prototypeOmega(f0 / 1.2, f0, 7), 1e-12);
+  // The pass-band edges themselves map to Ω = 1.
+  EXPECT_NEAR(prototypeOmega(9500, f0, figures.qbp), 1.0, 1e-12);
+  EXPECT_NEAR(prototypeOmega(10500, f0, figures.qbp), 1.0, 1e-12);
+}
+
+TEST(ResponseOrders, TheLeastNMeetsTheAttenuationAtEveryEdgeAndOneLessDoesNot) {
+  const RequirementFigures figures = requirementFigures(requirements(9500, 10500, {8500, 11800}));
+  for (const ResponseOrder& order : responseOrders(figures)) {
+    ASSERT_TRUE(order.poles.has_value());
+    for (double attenuation : order.attenuationAtEdges) EXPECT_GE(attenuation, 40.0);
+    if (order.response == Response::Chebyshev) {
+      // One pole fewer misses it at the binding edge.
+      const double eps2 = std::pow(static_cast<double>(rippleFactor(0.5L)), 2);
+      const double omega = figures.selectivity;
+      const double missed = 10 * std::log10(1 + eps2 * std::pow(std::cosh((*order.poles - 1) * std::acosh(omega)), 2));
+      EXPECT_LT(missed, 40.0);
+    }
+  }
+}
+
+TEST(ChebyshevPathScript, AnswersEveryQuestionAndWait) {
+  EXPECT_EQ(chebyshevPathScript(4, .5, 10), "s\n4\n.5\n10\nn\n");
+  // 13 cells: waits before cells 4, 8 and 12.
+  EXPECT_EQ(chebyshevPathScript(25, 1, 9.987492), "s\n25\n1\n9.987492\n\n\n\nn\n");
+}
+
+TEST(RequirementsTable, OneRowPerResponseAndADashForAnEdgeNotGiven) {
+  const RequirementFigures figures = requirementFigures(requirements(9500, 10500, {11800}));
+  const std::string table = requirementsTable(figures, responseOrders(figures));
+  EXPECT_TRUE(table.starts_with("risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\n"));
+  EXPECT_NE(table.find("\nbutterworth\t"), std::string::npos);
+  EXPECT_NE(table.find("\nchebisheff\t4\t9987.49218\t9.98749218\t3.34661017\t-\t"), std::string::npos) << table;
+  EXPECT_NE(table.find("\nellittico\t"), std::string::npos);
+}
+
+TEST(CheckMask, MarginsOfAChebyshevBandPassAgainstItsOwnEdges) {
+  // The Chebyshev band-pass n = 4, r = .5, QBP 10 from its exact poles.
+  const CellList cells = chebyshevCells(4, 0.5L);
+  std::vector<std::pair<double, double>> bandpass;
+  for (const PrototypeCell& cell : cells) {
+    // The band-pass poles of a prototype pole p: p/(2Q) ± √((p/(2Q))² - 1).
+    const double omega = static_cast<double>(cell.omega), q = static_cast<double>(cell.q);
+    const std::complex<double> p(-omega / (2 * q), omega * std::sqrt(1 - 1 / (4 * q * q)));
+    for (int sign : {1, -1}) {
+      const std::complex<double> root = p / 20.0 + static_cast<double>(sign) * std::sqrt(p * p / 400.0 - 1.0);
+      const std::complex<double> pole = root.imag() > 0 ? root : std::conj(root);
+      bandpass.emplace_back(std::abs(pole), std::abs(pole) / (-2 * pole.real()));
+    }
+  }
+  const Cascade cascade = bandpassCascade(bandpass, {});
+  const double b = 0.1, low = std::sqrt(1 + b * b / 4) - b / 2, high = low + b;
+  struct Case {
+    Mask mask;
+    bool met;
+    std::optional<double> pass, stop;  // expected margins, to 0.01 dB
+  } const cases[] = {
+      {{std::pair{low, high}, 0.5, {}, 0}, true, 0.0, std::nullopt},
+      {{std::pair{low * 0.999, high / 0.999}, 0.5, {}, 0}, false, std::nullopt, std::nullopt},
+      {{std::pair{low, high}, 0.5, {0.8, 1.25}, 40}, true, 0.0, std::nullopt},
+      {{std::nullopt, 0, {1.02}, 200}, false, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const MaskVerdict verdict = checkMask(cascade.total, c.mask);
+    EXPECT_EQ(verdict.met, c.met) << verdictLine(verdict);
+    if (c.pass) {
+      EXPECT_NEAR(*verdict.passMarginDb, *c.pass, 0.01) << verdictLine(verdict);
+    }
+  }
+  EXPECT_EQ(verdictLine({0.0, 8.857, true}),
+            "La maschera è rispettata: margine minimo 0.00 dB in banda passante, 8.86 dB in banda attenuata.\n");
+  EXPECT_EQ(verdictLine({-0.5, std::nullopt, false}),
+            "La maschera NON è rispettata: margine minimo -0.50 dB in banda passante.\n");
+}
+
+TEST(MaskOf, InHzWithTheCentreAndNormalisedWithout) {
+  Request request = requirements(9500, 10500, {8500});
+  request.centreHz = 10000.0L;
+  const Mask mask = *maskOf(request);
+  EXPECT_DOUBLE_EQ(mask.band->first, 0.95);
+  EXPECT_DOUBLE_EQ(mask.stopEdges.front(), 0.85);
+  EXPECT_FALSE(maskOf(Request{}).has_value());
+}
+
+}  // namespace
+}  // namespace manualetto
