@@ -18,7 +18,11 @@ constexpr double widestRange = 1e3;
 // Beyond the largest root (or below the smallest) by this much, such a
 // response has settled to its stop band.
 constexpr double rootMargin = 1.5;
-constexpr int zoomPoints = 801;
+// The zoom's samples: enough for the ripples of every cell, each of which
+// adds one to the pass band.
+constexpr int zoomLeastPoints = 801;
+constexpr int zoomPointsPerCell = 40;
+constexpr int zoomMostPoints = 8001;
 
 constexpr double magnitudeFloorDb = -100.0;
 constexpr double magnitudeCeilingDb = 5.0;
@@ -311,6 +315,8 @@ Figure responseFigure(const ResponseDesign& design) {
   // The zoom's frequencies: the band's edges and any cell centre or zero
   // within it are samples too.
   const Range zoom = zoomRange(design.passBand);
+  const int zoomPoints = std::min(
+      zoomMostPoints, zoomLeastPoints + zoomPointsPerCell * static_cast<int>(design.cascade.cells.size()));
   std::vector<double> zoomGrid = sortedUnion(linearSpaced(zoom, zoomPoints), featuresOf(design.cascade, zoom));
   std::vector<double> bandEdges{design.passBand.to};
   if (design.passBand.from > 0.0) bandEdges.push_back(design.passBand.from);

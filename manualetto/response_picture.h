@@ -68,7 +68,8 @@ std::vector<double> responseGrid(const Cascade& cascade, const Range& range);
 //     plotRange's narrowest);
 //   "banda passante": the total on a linear axis from a quarter of the
 //     band beyond each edge (logarithmic quarters for a band-pass; from 0
-//     for a low-pass), y from a little below the total's least value
+//     for a low-pass), sampled at 801 points and 40 more for each cell
+//     (so that each ripple is drawn), y from a little below the total's least value
 //     inside the band to a little above 0 dB; the -3 dB edges and the
 //     pass-band edges marked;
 //   "ritardo di gruppo": the delay of the total over the same frequencies,
