@@ -458,27 +458,32 @@ void drawGrid(const Panel& panel, const Window& window) {
   }
 }
 
-// The frame, the ticks inside it and their numbers outside, the labels.
-void drawAxes(const Panel& panel, const Window& window) {
-  useColour(black);
-  plwidth(frameWidth);
-  plbox("bc", 0.0, 0, "bc", 0.0, 0);
-  constexpr double tickMm = 2.2;
-  const double xTick = tickMm * window.yPerMm();
-  const double yTick = tickMm * window.xPerMm();
+// The length of a tick, a minor one half as long.
+constexpr double tickMm = 2.2;
+
+double tickLength(const Tick& tick) { return tick.text.empty() ? tickMm / 2.0 : tickMm; }
+
+// The ticks of the x axis inside the bottom and top of the frame, their
+// numbers under it.
+void drawXTicks(const Panel& panel, const Window& window) {
   for (const Tick& tick : axisTicks(panel.x)) {
     const double x = placed(tick.value, panel.x);
-    const double length = tick.text.empty() ? xTick / 2.0 : xTick;
+    const double length = tickLength(tick) * window.yPerMm();
     pljoin(x, window.yBottom, x, window.yBottom + length);
     pljoin(x, window.yTop, x, window.yTop - length);
     if (!tick.text.empty()) {
       plmtex("b", 1.4, xFraction(tick.value, window, panel.x), 0.5, escaped(tick.text).c_str());
     }
   }
+}
+
+// The ticks of the y axis inside both sides of the frame, their numbers
+// to its left; the width of the widest number, in millimetres.
+double drawYTicks(const Panel& panel, const Window& window) {
   double widest = 0.0;
   for (const Tick& tick : axisTicks(panel.y)) {
     const double y = placed(tick.value, panel.y);
-    const double length = tick.text.empty() ? yTick / 2.0 : yTick;
+    const double length = tickLength(tick) * window.xPerMm();
     pljoin(window.xLow, y, window.xLow + length, y);
     pljoin(window.xHigh, y, window.xHigh - length, y);
     if (!tick.text.empty()) {
@@ -486,6 +491,17 @@ void drawAxes(const Panel& panel, const Window& window) {
       widest = std::max(widest, lengthOf(tick.text, window.size.character));
     }
   }
+  return widest;
+}
+
+// The frame, the ticks and their numbers, the axis labels (the y label
+// clear of the widest number) and the panel's title.
+void drawAxes(const Panel& panel, const Window& window) {
+  useColour(black);
+  plwidth(frameWidth);
+  plbox("bc", 0.0, 0, "bc", 0.0, 0);
+  drawXTicks(panel, window);
+  const double widest = drawYTicks(panel, window);
   plmtex("b", 3.0, 0.5, 0.5, escaped(panel.x.label).c_str());
   plmtex("l", 2.0 + widest / window.size.character, 0.5, 0.5, escaped(panel.y.label).c_str());
   if (!panel.title.empty()) plmtex("t", 0.9, 0.5, 0.5, escaped(panel.title).c_str());
@@ -737,37 +753,38 @@ void removeQuietly(const fs::path& file) {
   fs::remove(file, ignored);
 }
 
+// Draws into a new file beside the target and renames it to the target
+// once complete; on any failure the new file goes.
+void writeThroughTemporary(const Figure& figure, const char* device, const fs::path& target) {
+  const fs::path temporary = temporaryBeside(target);
+  try {
+    render(figure, device, temporary);
+    std::error_code error;
+    if (fs::file_size(temporary, error) == 0 || error) throw PlotError("PLplot non ha scritto nulla");
+    fs::rename(temporary, target, error);
+    if (error) throw PlotError(reasonOf(error));
+  } catch (...) {
+    removeQuietly(temporary);
+    throw;
+  }
+}
+
 }  // namespace
 
 void drawFigure(const Figure& figure, const std::string& path) {
   const ImageFormat format = imageFormatOf(path);
   checkFigure(figure);
   const std::string failure = "impossibile scrivere «" + path + "»: ";
-  plsexit(throwOnExit);
-  plsabort(throwOnAbort);
-  const char* device = deviceOf(format);
-  if (!hasDevice(device)) {
-    throw PlotError(failure + "PLplot non ha il dispositivo " + device +
-                    " (il pacchetto plplot-driver-cairo)");
-  }
-  fs::path temporary;
   try {
-    temporary = temporaryBeside(fs::path(path));
+    plsexit(throwOnExit);
+    plsabort(throwOnAbort);
+    const char* device = deviceOf(format);
+    if (!hasDevice(device)) {
+      throw PlotError(std::string("PLplot non ha il dispositivo ") + device + " (plplot-driver-cairo)");
+    }
+    writeThroughTemporary(figure, device, fs::path(path));
   } catch (const PlotError& error) {
     throw PlotError(failure + error.what());
-  }
-  try {
-    render(figure, device, temporary);
-    std::error_code error;
-    if (fs::file_size(temporary, error) == 0 || error) throw PlotError("PLplot non ha scritto nulla");
-    fs::rename(temporary, path, error);
-    if (error) throw PlotError(reasonOf(error));
-  } catch (const PlotError& error) {
-    removeQuietly(temporary);
-    throw PlotError(failure + error.what());
-  } catch (...) {
-    removeQuietly(temporary);
-    throw;
   }
 }
 

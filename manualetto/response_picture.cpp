@@ -30,6 +30,9 @@ constexpr double magnitudeCeilingDb = 5.0;
 // The zoom reaches a quarter of the band beyond each edge.
 constexpr double zoomMargin = 0.25;
 
+// The delay panel reaches this much above the largest delay.
+constexpr double delayHeadroom = 1.15;
+
 constexpr Colour edgeColour{90, 90, 90};
 constexpr Colour halfPowerColour{213, 94, 0};
 constexpr Colour delayColour{0, 114, 178};
@@ -276,6 +279,67 @@ Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const U
   return panel;
 }
 
+// The samples of the zoom and the delay panels: the band's edges and any
+// cell centre or zero within the zoom are among them.
+struct ZoomSamples {
+  Range range;
+  std::vector<double> omega;
+  std::vector<double> db;
+  std::vector<double> delay;
+  Range delayRange;  // the least and largest finite delay, 0 among them
+};
+
+ZoomSamples zoomSamplesOf(const ResponseDesign& design) {
+  ZoomSamples zoom;
+  zoom.range = zoomRange(design.passBand);
+  const int count = std::min(
+      zoomMostPoints, zoomLeastPoints + zoomPointsPerCell * static_cast<int>(design.cascade.cells.size()));
+  std::vector<double> special = featuresOf(design.cascade, zoom.range);
+  special.push_back(design.passBand.to);
+  if (design.passBand.from > 0.0) special.push_back(design.passBand.from);
+  zoom.omega = sortedUnion(linearSpaced(zoom.range, count), special);
+  zoom.db = magnitudesOf(design.cascade.total, zoom.omega);
+  zoom.delayRange = {0.0, 0.0};
+  for (const double omega : zoom.omega) {
+    zoom.delay.push_back(groupDelay(design.cascade.total, omega));
+    if (std::isfinite(zoom.delay.back())) {
+      zoom.delayRange = {std::min(zoom.delayRange.from, zoom.delay.back()),
+                         std::max(zoom.delayRange.to, zoom.delay.back())};
+    }
+  }
+  return zoom;
+}
+
+Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Unit& unit) {
+  return {labels.frequency, zoom.range.from * unit.scale, zoom.range.to * unit.scale};
+}
+
+Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const HalfPowerEdges& edges,
+                const Labels& labels, const Unit& unit) {
+  Panel panel;
+  panel.title = "banda passante";
+  const Range ripple = rippleRange(zoom.omega, zoom.db, design.passBand);
+  panel.x = zoomAxis(zoom, labels, unit);
+  panel.y = {"|H| [dB]", ripple.from, ripple.to};
+  panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
+  addHalfPowerMarks(panel, edges, unit.scale);
+  addEdgeMarks(panel, design, labels, unit.scale, 1);
+  return panel;
+}
+
+Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Labels& labels,
+                 const Unit& unit, const Unit& delay) {
+  Panel panel;
+  panel.title = "ritardo di gruppo";
+  panel.x = zoomAxis(zoom, labels, unit);
+  const double top = zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+  panel.y = {labels.delay, zoom.delayRange.from * delay.scale, top * delay.scale};
+  panel.curves.push_back(
+      {scaled(zoom.omega, unit.scale), scaled(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
+  addEdgeMarks(panel, design, labels, unit.scale, 0);
+  return panel;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- public
@@ -308,57 +372,18 @@ std::vector<double> responseGrid(const Cascade& cascade, const Range& range) {
 
 Figure responseFigure(const ResponseDesign& design) {
   const Unit frequency = frequencyUnit(design.centreHz);
-  const Roots& total = design.cascade.total;
   const Range range = shownRange(design);
-  const HalfPowerEdges edges = halfPowerEdges(total, responseGrid(design.cascade, range));
-
-  // The zoom's frequencies: the band's edges and any cell centre or zero
-  // within it are samples too.
-  const Range zoom = zoomRange(design.passBand);
-  const int zoomPoints = std::min(
-      zoomMostPoints, zoomLeastPoints + zoomPointsPerCell * static_cast<int>(design.cascade.cells.size()));
-  std::vector<double> zoomGrid = sortedUnion(linearSpaced(zoom, zoomPoints), featuresOf(design.cascade, zoom));
-  std::vector<double> bandEdges{design.passBand.to};
-  if (design.passBand.from > 0.0) bandEdges.push_back(design.passBand.from);
-  zoomGrid = sortedUnion(zoomGrid, bandEdges);
-  const std::vector<double> zoomDb = magnitudesOf(total, zoomGrid);
-  std::vector<double> delay;
-  double largestDelay = 0.0;
-  double leastDelay = 0.0;
-  for (const double omega : zoomGrid) {
-    delay.push_back(groupDelay(total, omega));
-    if (std::isfinite(delay.back())) {
-      largestDelay = std::max(largestDelay, delay.back());
-      leastDelay = std::min(leastDelay, delay.back());
-    }
-  }
-  const Unit delayScale = delayUnit(design.centreHz, largestDelay);
-  const Labels labels = labelsOf(design, frequency, delayScale);
-  const std::vector<double> zoomX = scaled(zoomGrid, frequency.scale);
+  const HalfPowerEdges edges = halfPowerEdges(design.cascade.total, responseGrid(design.cascade, range));
+  const ZoomSamples zoom = zoomSamplesOf(design);
+  const Unit delay = delayUnit(design.centreHz, zoom.delayRange.to);
+  const Labels labels = labelsOf(design, frequency, delay);
 
   Figure figure;
   figure.title = design.title;
   figure.panels.push_back(magnitudePanel(design, labels, frequency, range));
+  figure.panels.push_back(bandPanel(design, zoom, edges, labels, frequency));
+  figure.panels.push_back(delayPanel(design, zoom, labels, frequency, delay));
   figure.caption = captionOf(design, edges, labels, frequency);
-
-  Panel band;
-  band.title = "banda passante";
-  const Range ripple = rippleRange(zoomGrid, zoomDb, design.passBand);
-  band.x = {labels.frequency, zoom.from * frequency.scale, zoom.to * frequency.scale};
-  band.y = {"|H| [dB]", ripple.from, ripple.to};
-  band.curves.push_back({zoomX, zoomDb, Stroke::Bold, black, "", 0.0});
-  addHalfPowerMarks(band, edges, frequency.scale);
-  addEdgeMarks(band, design, labels, frequency.scale, 1);
-  figure.panels.push_back(std::move(band));
-
-  Panel delayPanel;
-  delayPanel.title = "ritardo di gruppo";
-  delayPanel.x = {labels.frequency, zoom.from * frequency.scale, zoom.to * frequency.scale};
-  const double top = largestDelay > 0.0 ? 1.15 * largestDelay : 1.0;
-  delayPanel.y = {labels.delay, leastDelay * delayScale.scale, top * delayScale.scale};
-  delayPanel.curves.push_back({zoomX, scaled(delay, delayScale.scale), Stroke::Bold, delayColour, "", 0.0});
-  addEdgeMarks(delayPanel, design, labels, frequency.scale, 0);
-  figure.panels.push_back(std::move(delayPanel));
   return figure;
 }
 

@@ -20,10 +20,17 @@ struct BandpassDesign {
   std::vector<double> zeroFrequencies;               // fz
 };
 
+// cellOfRoot: the cell (fc, Qc) of a pole in the left half-plane and its
+// conjugate: fc = |p|, Qc = |p| / (-2 Re p).
+// Example: cellOfRoot({-0.05, 0.9987492}) == {1, 10}.
 inline std::pair<double, double> cellOfRoot(Complex root) {
   return {std::abs(root), std::abs(root) / (-2.0 * root.real())};
 }
 
+// bandpassDesign: the band-pass cells and zeros of a prototype table at
+// the given QBP, two cells for each complex pole cell, one for a real pole.
+// Example: butterworth 3 at QBP 10 gives the cells (.9576229, 20.01875),
+// (1.044252, 20.01875) and (1, 10), as passabanda prints them.
 inline BandpassDesign bandpassDesign(const PrototypeTable& table, double qbp) {
   BandpassDesign design;
   for (const PrototypeCell& cell : table.poles) {
@@ -47,7 +54,9 @@ inline BandpassDesign bandpassDesign(const PrototypeTable& table, double qbp) {
   return design;
 }
 
-// The cascade of the n-pole prototype of a request at the given QBP.
+// bandpassCascadeOf: the cascade of the n-pole prototype of a request
+// (its response, ripple, attenuation, norm) at the given QBP.
+// Example: bandpassCascadeOf(chebisheff --ripple 1, 4, 10) has four cells.
 inline Cascade bandpassCascadeOf(Request request, int poles, double qbp) {
   request.action = Action::Table;
   request.poles = poles;
