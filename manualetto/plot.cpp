@@ -662,7 +662,14 @@ void checkAxis(const Axis& axis) {
 
 void checkFigure(const Figure& figure) {
   if (figure.panels.empty()) throw PlotError("figura non valida: nessun riquadro");
-  if (figure.width < 16 || figure.height < 16) throw PlotError("figura non valida: pagina troppo piccola");
+  // cairo's images go up to 32767 pixels a side; beyond, a PNG is left empty.
+  constexpr int smallest = 16;
+  constexpr int largest = 32767;
+  if (figure.width < smallest || figure.height < smallest || figure.width > largest ||
+      figure.height > largest) {
+    throw PlotError("figura non valida: pagina di " + std::to_string(figure.width) + " × " +
+                    std::to_string(figure.height) + " (da 16 a 32767 per lato)");
+  }
   for (const Panel& panel : figure.panels) {
     checkAxis(panel.x);
     checkAxis(panel.y);

@@ -88,7 +88,7 @@ struct Panel {
 // A figure: its first panel is the main one, on the left; the others are
 // stacked on its right, smaller; the caption's lines are under them all.
 // The page is width × height pixels for a PNG and as many points for an
-// SVG or a PDF.
+// SVG or a PDF, 16 to 32767 a side.
 struct Figure {
   std::string title;
   std::vector<Panel> panels;

@@ -202,6 +202,8 @@ TEST(DrawFigure, FailuresThrowInItalianAndLeaveNoFile) {
   badAxis.panels[0].x.low = 0.0;  // a log axis from 0
   Figure noPanels = smallFigure();
   noPanels.panels.clear();
+  Figure hugePage = smallFigure();
+  hugePage.width = 40000;  // cairo would leave the PNG empty
   const struct {
     std::string name;
     Figure figure;
@@ -213,6 +215,7 @@ TEST(DrawFigure, FailuresThrowInItalianAndLeaveNoFile) {
       {"unknown extension", smallFigure(), folder.path / "x.gif", "impossibile scrivere «"},
       {"log axis from 0", badAxis, folder.path / "x.png", "figura non valida: l'asse «Ω»"},
       {"no panels", noPanels, folder.path / "x.png", "figura non valida: nessun riquadro"},
+      {"page too large", hugePage, folder.path / "x.png", "figura non valida: pagina di 40000 × 120"},
   };
   for (const auto& c : cases) {
     try {
