@@ -38,10 +38,19 @@ Request requestOf(Response response, double rippleDb, double attenuationDb) {
   return request;
 }
 
-ResponseDesign bandpassOf(const std::string& title, const Request& request, int poles, double qbp) {
-  const Cascade cascade = testing::bandpassCascadeOf(request, poles, qbp);
+ResponseDesign bandpassOf(const std::string& title, const Cascade& cascade, double qbp) {
   return {title, cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp)};
 }
+
+// The band-pass cells as passabanda prints them for the prototype cells of
+// `manualetto chebisheff 4 --ripple 1` (printf 's\n4\n1\n10\nn\n' | passabanda)
+// and of `manualetto ellittico 4 --ripple 1 --attenuazione 40 --qbp 10
+// --copione | passabanda`, zeros included.
+const std::vector<std::pair<double, double>> chebyshevCells{
+    {1.050378, 71.75206}, {.952038, 71.7524}, {1.020577, 29.6912}, {.9798381, 29.69109}};
+const std::vector<std::pair<double, double>> ellipticCells{
+    {1.05092, 95.09943}, {.9515474, 95.10074}, {1.024221, 27.45833}, {.9763523, 27.4585}};
+const std::vector<double> ellipticZeros{1.083711, .9227556, 1.19168, .8391514};
 
 ResponseDesign butterworthLowpass() {
   Request request = requestOf(Response::Butterworth, 0.0, 0.0);
@@ -74,21 +83,23 @@ int main(int argc, char** argv) {
   const double limit = std::atof(argv[2]);
   try {
     const Request chebyshev = requestOf(Response::Chebyshev, 1.0, 0.0);
-    drawAll(responseFigure(bandpassOf("Passabanda di Chebisheff, n=4, r=1 dB, QBP=10", chebyshev, 4, 10.0)),
+    drawAll(responseFigure(bandpassOf("Passabanda di Chebisheff, n=4, r=1 dB, QBP=10",
+                                      bandpassCascade(chebyshevCells, {}), 10.0)),
             folder + "risposta_chebisheff");
     drawAll(nomogramFigure(chebyshev, nomogram(chebyshev, 10), StopBandRequirement{2.0, 40.0}),
             folder + "nomogramma_chebisheff");
 
     const Request elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
-    ResponseDesign ellipticBand =
-        bandpassOf("Passabanda ellittico, n=4, r=1 dB, A=40 dB, QBP=10, f0=455 kHz", elliptic, 4, 10.0);
+    ResponseDesign ellipticBand = bandpassOf("Passabanda ellittico, n=4, r=1 dB, A=40 dB, QBP=10, f0=455 kHz",
+                                             bandpassCascade(ellipticCells, ellipticZeros), 10.0);
     ellipticBand.centreHz = 455e3;
     drawFigure(responseFigure(ellipticBand), folder + "risposta_ellittico.png");
     drawFigure(responseFigure(butterworthLowpass()), folder + "risposta_butterworth.png");
     drawFigure(nomogramFigure(elliptic, nomogram(elliptic, 7), std::nullopt), folder + "nomogramma_ellittico.png");
 
-    const ResponseDesign hundred = bandpassOf("Passabanda di Chebisheff, n=100, r=0.5 dB, QBP=10",
-                                              requestOf(Response::Chebyshev, 0.5, 0.0), 100, 10.0);
+    const ResponseDesign hundred =
+        bandpassOf("Passabanda di Chebisheff, n=100, r=0.5 dB, QBP=10",
+                   testing::bandpassCascadeOf(requestOf(Response::Chebyshev, 0.5, 0.0), 100, 10.0), 10.0);
     const auto start = std::chrono::steady_clock::now();
     const Figure figure = responseFigure(hundred);
     const double built = secondsSince(start);
