@@ -27,9 +27,10 @@ struct StopBandRequirement {
 //     in a colour of its own, labelled "n=3" where it does not cover
 //     another label (deep down where the curves spread, else near the
 //     right edge);
-//   "banda passante": Ω from 0.1 to 1.25 (log), attenuation from 0 to 1.5
-//     times the ripple (4 dB without one), the region above the ripple up
-//     to Ω = 1 shaded as forbidden.
+//   "banda passante": Ω from 0.1 to 1.25 on a linear axis (the ripples of
+//     a high n crowd near 1), attenuation from 0 to 1.5 times the ripple
+//     (4 dB without one), the region below the ripple's bound up to Ω = 1
+//     shaded as forbidden.
 // The curves are drawn from their responses on finer grids than the
 // nomogram's (with every zero of an elliptic response among the points).
 // With a requirement, the point (S, A) is marked, the region it forbids

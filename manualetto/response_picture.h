@@ -69,9 +69,9 @@ std::vector<double> responseGrid(const Cascade& cascade, const Range& range);
 //   "banda passante": the total on a linear axis from a quarter of the
 //     band beyond each edge (logarithmic quarters for a band-pass; from 0
 //     for a low-pass), sampled at 801 points and 40 more for each cell
-//     (so that each ripple is drawn), y from a little below the total's least value
-//     inside the band to a little above 0 dB; the -3 dB edges and the
-//     pass-band edges marked;
+//     (so that each ripple is drawn), y from a little below the total's
+//     least value inside the band to a little above 0 dB; the -3 dB edges
+//     and the pass-band edges marked;
 //   "ritardo di gruppo": the delay of the total over the same frequencies,
 //     from 0 to a little above its largest value there;
 //   the caption names the curves and gives the -3 dB edges, the pass band
