@@ -22,4 +22,5 @@ cmake --build "$build" -j"$jobs"
 # status, which fails the test it ran in.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0}
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -1,0 +1,239 @@
+// response_picture_test.cpp -- the response figure's content: the pass-band
+// edges, the -3 dB edges against designs whose edges are known, the grid,
+// which curves each panel has, the zoom's range, the units with f0, and the
+// infinite values at an elliptic design's zeros.
+#include "manualetto/response_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "manualetto/prototype_table.h"
+#include "tests/manualetto/bandpass_design.h"
+
+namespace manualetto {
+namespace {
+
+using testing::bandpassCascadeOf;
+
+Request requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  Request request;
+  request.response = response;
+  request.rippleDb = rippleDb;
+  request.attenuationDb = attenuationDb;
+  return request;
+}
+
+Cascade lowpassCascadeOf(Request request, int poles) {
+  request.action = Action::Table;
+  request.poles = poles;
+  const PrototypeTable table = prototypeTable(request);
+  std::vector<std::pair<double, double>> cells;
+  for (const PrototypeCell& cell : table.poles) {
+    cells.push_back({static_cast<double>(cell.omega), static_cast<double>(cell.q)});
+  }
+  std::vector<double> zeros;
+  for (const PrototypeCell& cell : table.zeros) zeros.push_back(static_cast<double>(cell.omega));
+  return lowpassCascade(cells, zeros);
+}
+
+ResponseDesign bandpassDesignOf(const Cascade& cascade, double qbp) {
+  return {"prova", cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp)};
+}
+
+ResponseDesign lowpassDesignOf(const Cascade& cascade) {
+  return {"prova", cascade, false, plotRange(cascade.total, false), std::nullopt, {0.0, 1.0}};
+}
+
+std::vector<double> marksLabelled(const Panel& panel, const std::string& label) {
+  std::vector<double> xs;
+  for (const VerticalMark& mark : panel.marks) {
+    if (mark.label == label) xs.push_back(mark.x);
+  }
+  return xs;
+}
+
+// ---------------------------------------------------------------- edges
+
+TEST(BandpassEdges, GeometricAboutOneAndOneOverQbpApart) {
+  for (const double qbp : {0.3, 1.0, 10.0, 1000.0}) {
+    const Range edges = bandpassEdges(qbp);
+    EXPECT_NEAR(edges.from * edges.to, 1.0, 1e-15) << qbp;
+    EXPECT_NEAR(edges.to - edges.from, 1.0 / qbp, 1e-15) << qbp;
+  }
+  EXPECT_NEAR(bandpassEdges(10.0).from, 0.9512492197, 1e-10);
+}
+
+// A Butterworth prototype is -3.0103 dB at Ω = 1: its band-pass is so at
+// the pass-band edges, its low-pass at Ω = 1 alone. A Chebyshev of 1 dB
+// reaches -3 dB just outside its pass band.
+TEST(HalfPowerEdges, ButterworthAtThePassBandEdgesChebyshevJustOutside) {
+  for (const double qbp : {2.0, 10.0, 50.0}) {
+    const Cascade cascade = bandpassCascadeOf(requestOf(Response::Butterworth), 4, qbp);
+    const Range band = bandpassEdges(qbp);
+    const HalfPowerEdges edges =
+        halfPowerEdges(cascade.total, responseGrid(cascade, plotRange(cascade.total, true)));
+    ASSERT_TRUE(edges.lower && edges.upper) << qbp;
+    EXPECT_NEAR(*edges.lower, band.from, 1e-10) << qbp;
+    EXPECT_NEAR(*edges.upper, band.to, 1e-10) << qbp;
+  }
+  const Cascade lowpass = lowpassCascadeOf(requestOf(Response::Butterworth), 5);
+  const HalfPowerEdges lowEdges = halfPowerEdges(lowpass.total, responseGrid(lowpass, {0.1, 10.0}));
+  EXPECT_FALSE(lowEdges.lower);
+  ASSERT_TRUE(lowEdges.upper);
+  EXPECT_NEAR(*lowEdges.upper, 1.0, 1e-10);
+
+  const Cascade chebyshev = bandpassCascadeOf(requestOf(Response::Chebyshev, 1.0), 4, 10.0);
+  const HalfPowerEdges outside = halfPowerEdges(chebyshev.total, responseGrid(chebyshev, {0.5, 2.0}));
+  ASSERT_TRUE(outside.lower && outside.upper);
+  EXPECT_LT(*outside.lower, bandpassEdges(10.0).from);
+  EXPECT_GT(*outside.upper, bandpassEdges(10.0).to);
+  EXPECT_LT(*outside.upper - *outside.lower, 1.1 / 10.0);
+  for (const double edge : {*outside.lower, *outside.upper}) {
+    EXPECT_NEAR(magnitudeDb(chebyshev.total, edge), halfPowerDb, 1e-9);
+  }
+  // A grid inside the band never crosses.
+  const HalfPowerEdges none = halfPowerEdges(chebyshev.total, {0.99, 1.0, 1.01});
+  EXPECT_FALSE(none.lower || none.upper);
+}
+
+// ---------------------------------------------------------------- grid
+
+TEST(ResponseGrid, LogPointsPlusCellCentresAndZerosSorted) {
+  const Cascade cascade = bandpassCascadeOf(requestOf(Response::Elliptic, 1.0, 40.0), 4, 10.0);
+  const std::vector<double> grid = responseGrid(cascade, {0.5, 2.0});
+  EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end()));
+  EXPECT_EQ(grid.size(), 2000u + 4u + 4u);  // four cells, four zero pairs
+  EXPECT_DOUBLE_EQ(grid.front(), 0.5);
+  EXPECT_DOUBLE_EQ(grid.back(), 2.0);
+  for (const Roots& cell : cascade.cells) {
+    EXPECT_TRUE(std::binary_search(grid.begin(), grid.end(), std::abs(cell.poles[0])));
+  }
+  for (const Complex zero : cascade.total.zeros) {
+    if (zero.imag() > 0) {
+      EXPECT_TRUE(std::binary_search(grid.begin(), grid.end(), zero.imag()));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- figure
+
+TEST(ResponseFigure, PanelsCurvesAndMarksOfABandPass) {
+  const Cascade cascade = bandpassCascadeOf(requestOf(Response::Chebyshev, 1.0), 4, 10.0);
+  const ResponseDesign design = bandpassDesignOf(cascade, 10.0);
+  const Figure figure = responseFigure(design);
+  ASSERT_EQ(figure.panels.size(), 3u);
+  EXPECT_EQ(figure.title, "prova");
+  const Panel& main = figure.panels[0];
+  EXPECT_EQ(main.x.scale, Scale::Logarithmic);
+  EXPECT_EQ(main.x.low, design.range.from);
+  EXPECT_EQ(main.x.high, design.range.to);
+  EXPECT_EQ(main.y.low, -100.0);
+  EXPECT_FALSE(main.y.downward);
+  ASSERT_EQ(main.curves.size(), cascade.cells.size() + 1);
+  for (std::size_t i = 0; i < cascade.cells.size(); ++i) {
+    EXPECT_EQ(main.curves[i].stroke, Stroke::Thin);
+    // Each cell at its own peak: 0 dB at its centre, which is a sample.
+    EXPECT_NEAR(*std::max_element(main.curves[i].y.begin(), main.curves[i].y.end()), 0.0, 1e-9);
+  }
+  EXPECT_EQ(main.curves.back().stroke, Stroke::Bold);
+  EXPECT_EQ(main.curves.back().x.size(), responseGrid(cascade, design.range).size());
+
+  const HalfPowerEdges edges = halfPowerEdges(cascade.total, responseGrid(cascade, design.range));
+  const Panel& band = figure.panels[1];
+  EXPECT_EQ(marksLabelled(band, "−3 dB"), (std::vector<double>{*edges.lower, *edges.upper}));
+  EXPECT_EQ(marksLabelled(band, "ω₁"), std::vector<double>{design.passBand.from});
+  EXPECT_EQ(marksLabelled(band, "ω₂"), std::vector<double>{design.passBand.to});
+  EXPECT_EQ(marksLabelled(main, "ω₁"), std::vector<double>{design.passBand.from});
+  EXPECT_LT(band.x.low, edges.lower.value());
+  EXPECT_GT(band.x.high, edges.upper.value());
+  ASSERT_EQ(band.curves.size(), 1u);
+
+  const Panel& delay = figure.panels[2];
+  EXPECT_EQ(delay.y.label, "τ·ω₀");
+  EXPECT_EQ(delay.x.low, band.x.low);
+  const std::vector<double>& tau = delay.curves.at(0).y;
+  EXPECT_GT(delay.y.high, *std::max_element(tau.begin(), tau.end()));
+  EXPECT_LE(delay.y.low, *std::min_element(tau.begin(), tau.end()));
+  EXPECT_NE(figure.caption.back().find("−3 dB"), std::string::npos);
+}
+
+// The zoom's y range holds the ripple with a little room: a little below
+// the least value inside the pass band, a little above 0 dB.
+TEST(ResponseFigure, ZoomRangeFramesTheRipple) {
+  const struct {
+    std::string name;
+    ResponseDesign design;
+    double least;  // the least value inside the pass band
+  } cases[] = {
+      {"chebisheff 1 dB band-pass", bandpassDesignOf(bandpassCascadeOf(requestOf(Response::Chebyshev, 1.0), 4, 10.0), 10.0), -1.0},
+      {"chebisheff 0.1 dB band-pass", bandpassDesignOf(bandpassCascadeOf(requestOf(Response::Chebyshev, 0.1), 5, 5.0), 5.0), -0.1},
+      {"butterworth band-pass", bandpassDesignOf(bandpassCascadeOf(requestOf(Response::Butterworth), 4, 10.0), 10.0), halfPowerDb},
+      {"ellittico low-pass", lowpassDesignOf(lowpassCascadeOf(requestOf(Response::Elliptic, 0.5, 60.0), 5)), -0.5},
+  };
+  for (const auto& c : cases) {
+    const Axis y = responseFigure(c.design).panels[1].y;
+    EXPECT_LT(y.low, c.least - 0.01) << c.name;
+    EXPECT_GT(y.low, c.least - 0.2 * std::fabs(c.least) - 0.06) << c.name;
+    EXPECT_GT(y.high, 0.0) << c.name;
+    EXPECT_LE(y.high, 0.5) << c.name;
+  }
+  const Axis lowX = responseFigure(cases[3].design).panels[1].x;
+  EXPECT_EQ(lowX.low, 0.0);
+  EXPECT_NEAR(lowX.high, 1.25, 1e-15);
+}
+
+// With f0 the frequencies are in Hz (here kHz) and the delay in seconds
+// (here µs): the same curves, scaled.
+TEST(ResponseFigure, CentreFrequencyScalesTheAxes) {
+  const Cascade cascade = bandpassCascadeOf(requestOf(Response::Chebyshev, 1.0), 4, 10.0);
+  ResponseDesign design = bandpassDesignOf(cascade, 10.0);
+  const Figure plain = responseFigure(design);
+  design.centreHz = 455e3;
+  const Figure hz = responseFigure(design);
+  EXPECT_EQ(hz.panels[0].x.label, "f [kHz]");
+  EXPECT_NEAR(hz.panels[0].x.low, plain.panels[0].x.low * 455.0, 1e-9);
+  EXPECT_EQ(hz.panels[0].curves.back().y, plain.panels[0].curves.back().y);
+  EXPECT_EQ(marksLabelled(hz.panels[1], "f₁"), std::vector<double>{design.passBand.from * 455.0});
+  EXPECT_EQ(hz.panels[2].y.label, "τ [µs]");
+  const double perMicrosecond = 1e6 / (2.0 * std::numbers::pi * 455e3);
+  EXPECT_NEAR(hz.panels[2].curves[0].y[400], plain.panels[2].curves[0].y[400] * perMicrosecond, 1e-9);
+  design.centreHz = 1000.0;
+  EXPECT_EQ(responseFigure(design).panels[0].x.label, "f [Hz]");
+  EXPECT_EQ(responseFigure(design).panels[2].y.label, "τ [ms]");
+}
+
+// An elliptic band-pass: -∞ dB at its zeros, which are samples; the zoom
+// and the edges stay finite; the renderer's segments hold only finite
+// values, the nulls pulled below the panel. Its 40 dB stop band never
+// reaches -80 dB, so the range drawn is the one about its roots.
+TEST(ResponseFigure, EllipticZerosGiveInfiniteSamplesThatAreClipped) {
+  const Cascade cascade = bandpassCascadeOf(requestOf(Response::Elliptic, 1.0, 40.0), 4, 10.0);
+  const ResponseDesign design = bandpassDesignOf(cascade, 10.0);
+  ASSERT_NEAR(design.range.to, 1e3, 1e-6);
+  const Figure figure = responseFigure(design);
+  const Curve& total = figure.panels[0].curves.back();
+  EXPECT_EQ(std::count(total.y.begin(), total.y.end(), -INFINITY), 4);
+  double largestZero = 0.0;
+  for (const Complex zero : cascade.total.zeros) largestZero = std::max(largestZero, zero.imag());
+  EXPECT_NEAR(figure.panels[0].x.high, 1.5 * largestZero, 1e-12);
+  EXPECT_NEAR(figure.panels[0].x.low * figure.panels[0].x.high, 1.0, 1e-12);
+  for (const Panel& panel : figure.panels) {
+    EXPECT_TRUE(std::isfinite(panel.y.low) && std::isfinite(panel.y.high)) << panel.title;
+    for (const Curve& curve : panel.curves) {
+      for (const Segment& segment : visibleSegments(curve, panel.x, panel.y)) {
+        for (const double y : segment.y) ASSERT_TRUE(std::isfinite(y)) << panel.title;
+      }
+    }
+  }
+  const std::vector<Segment> segments =
+      visibleSegments(total, figure.panels[0].x, figure.panels[0].y);
+  double lowest = 0.0;
+  for (const Segment& segment : segments) lowest = std::min(lowest, *std::min_element(segment.y.begin(), segment.y.end()));
+  EXPECT_LT(lowest, figure.panels[0].y.low);
+}
+
+}  // namespace
+}  // namespace manualetto
