@@ -60,7 +60,7 @@ TEST(ParseCommandLine, RefusedLinesNameTheirFault) {
       {{"butterworth", "4.5"}, "«4.5» non è un numero intero"},
       {{"butterworth", "quattro"}, "«quattro» non è un numero intero"},
       {{"butterworth", "4", "5"}, "argomento in più «5»"},
-      {{"butterworth", "4", "--ripple", "1"}, "--ripple non si usa con butterworth"},
+      {{"butterworth", "4", "--attenuazione", "40"}, "--attenuazione non si usa con butterworth"},
       {{"butterworth", "4", "-x"}, "opzione sconosciuta «-x»"},
       {{"butterworth", "4", "--rippel", "1"}, "opzione sconosciuta «--rippel»"},
       {{"chebisheff", "4"}, "manca l'opzione --ripple"},
