@@ -12,6 +12,7 @@
 
 #include "manualetto/command_table.h"
 #include "manualetto/page_text.h"
+#include "manualetto/plot.h"
 
 namespace manualetto {
 
@@ -251,6 +252,13 @@ void readValues(const RawLine& line, Request& request) {
   request.norm = normOf(line);
   request.table = given(line, Option::Tabulate);
   request.output = textOption(line, Option::Output);
+  if (!request.output.empty()) {
+    try {
+      (void)imageFormatOf(request.output);
+    } catch (const PlotError&) {
+      throw UsageError("l'immagine " + quoted(request.output) + " vuole l'estensione .png, .svg o .pdf");
+    }
+  }
   if (request.table && !request.output.empty()) throw UsageError("-o e --tabella non vanno insieme: o l'immagine o la tabella");
 }
 

@@ -87,12 +87,6 @@ const Design& chooseDesign(const std::vector<Design>& designs, int wanted) {
   return designs[static_cast<std::size_t>(wanted) - 1];
 }
 
-std::pair<double, double> passbandEdges(double qbp) {
-  const double b = 1.0 / qbp;
-  const double middle = std::sqrt(1.0 + b * b / 4.0);
-  return {middle - b / 2.0, middle + b / 2.0};
-}
-
 DesignResponse designResponse(const Design& design) {
   const SortedCells cells = sortCells(design);
   DesignResponse response;
@@ -108,31 +102,26 @@ DesignResponse designResponse(const Design& design) {
   response.poleCells = static_cast<int>(cells.prototypePoles.size());
   response.zeroCells = static_cast<int>(cells.prototypeZeros.size());
   response.title = titleOf(design, response.bandpass, response.poleCells, response.zeroCells);
-  response.passEdges = response.bandpass ? passbandEdges(*design.poles.qbp) : std::pair{0.0, 1.0};
+  response.passEdges = response.bandpass ? bandpassEdges(*design.poles.qbp) : Range{0.0, 1.0};
   response.qbp = design.poles.qbp;
+  response.range = plotRange(response.cascade.total, response.bandpass,
+                             stopBandReach(response.bandpass, design.poles.qbp.value_or(1.0)));
   response.cascadePoleCells = poles;
   response.cascadeZeroCells = zeros;
   return response;
-}
-
-std::vector<double> logSpaced(double from, double to, int count) {
-  std::vector<double> points;
-  const double step = std::log(to / from) / (count - 1);
-  for (int i = 0; i < count; ++i) points.push_back(i + 1 == count ? to : from * std::exp(step * i));
-  return points;
 }
 
 std::string responseTable(const DesignResponse& response, const Request& request) {
   // 1. The range, normalised: the picture's, or the one asked for, in Hz
   // when the centre frequency is given.
   const double scale = request.centreHz ? static_cast<double>(*request.centreHz) : 1.0;
-  Range range = plotRange(response.cascade.total, response.bandpass);
+  Range range = response.range;
   if (request.from) range = {static_cast<double>(*request.from) / scale, static_cast<double>(*request.to) / scale};
   // 2. One row per point: the frequency and the delay in the units asked for.
   const double delayScale = request.centreHz ? 1.0 / (2.0 * std::numbers::pi * scale) : 1.0;
   std::string table = "f\tdB\tfase\tritardo\n";
   char row[128];
-  for (double omega : logSpaced(range.from, range.to, request.points)) {
+  for (double omega : logSpaced(range, request.points)) {
     const Roots& total = response.cascade.total;
     std::snprintf(row, sizeof row, "%.9g\t%.9g\t%.9g\t%.9g\n", omega * scale, magnitudeDb(total, omega),
                   phaseDegrees(total, omega), groupDelay(total, omega) * delayScale);

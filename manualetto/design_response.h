@@ -23,7 +23,8 @@ struct DesignResponse {
   bool bandpass = false;
   Cascade cascade;
   std::string title;                        // "Chebisheff n=4, r=1 dB, QBP=10"
-  std::pair<double, double> passEdges{};    // the ripple edges (band-pass), or (0, 1)
+  Range passEdges{0.0, 1.0};                // the ripple edges (band-pass), or (0, 1)
+  Range range{0.1, 10.0};                   // what the picture and the table show
   int poleCells = 0;                        // prototype cells of poles and of zeros
   int zeroCells = 0;
   std::optional<double> qbp;                // as the design's run accepted it
@@ -44,15 +45,6 @@ const Design& chooseDesign(const std::vector<Design>& designs, int wanted);
 // Example: the design "s 4 1 10" gives a band-pass of 4 pole cells, titled
 // "Chebisheff n=4, r=1 dB, QBP=10".
 DesignResponse designResponse(const Design& design);
-
-// passbandEdges: the two edges of the pass band of a band-pass of the given
-// QBP, geometrically symmetric about 1: √(1 + b²/4) ∓ b/2, b = 1/QBP.
-// Example: passbandEdges(10) == {.9512492, 1.051249}.
-std::pair<double, double> passbandEdges(double qbp);
-
-// logSpaced: `count` frequencies from `from` to `to`, both included, evenly
-// spaced in their logarithm. Example: logSpaced(.1, 10, 3) == {.1, 1, 10}.
-std::vector<double> logSpaced(double from, double to, int count);
 
 // responseTable: the text of `risposta --tabella`: the header
 // "f\tdB\tfase\tritardo", then one row per frequency of the request's range

@@ -17,9 +17,14 @@
 #include "manualetto/command_line.h"
 #include "manualetto/design_response.h"
 #include "manualetto/filter_order.h"
+#include "manualetto/mask.h"
+#include "manualetto/nomogram.h"
+#include "manualetto/nomogram_picture.h"
 #include "manualetto/order_page.h"
+#include "manualetto/plot.h"
 #include "manualetto/prototype_table.h"
 #include "manualetto/requirements.h"
+#include "manualetto/response_picture.h"
 #include "manualetto/script_page.h"
 #include "manualetto/table_page.h"
 #include "manualetto/transcript.h"
@@ -35,6 +40,13 @@ constexpr int writeFailureStatus = 1;
 // A transcript that cannot be used: exit 2, without the usage hint.
 struct InputError {
   std::string message;
+};
+
+// What a run writes on standard output, and its exit status (a mask that
+// is not met under --verifica is 1).
+struct Outcome {
+  std::string text;
+  int status = 0;
 };
 
 // ---------------------------------------------------------------- the output
@@ -93,18 +105,75 @@ DesignResponse designOfInput(const Request& request) {
   }
 }
 
-std::string textOutput(const Request& request) {
+// ---------------------------------------------------------------- pictures
+
+std::string outputPath(const Request& request, const char* fallback) {
+  return request.output.empty() ? std::string(fallback) : request.output;
+}
+
+Outcome responseOutcome(const Request& request) {
+  const DesignResponse design = designOfInput(request);
+  const std::optional<Mask> mask = maskOf(request);
+  Outcome outcome;
+  if (mask) {
+    const MaskVerdict verdict = checkMask(design.cascade.total, *mask);
+    if (!request.table) outcome.text = verdictLine(verdict);
+    if (request.verify && !verdict.met) outcome.status = 1;
+  }
+  if (request.table) {
+    outcome.text = responseTable(design, request);
+    return outcome;
+  }
+  ResponseDesign picture{design.title,    design.cascade,   design.bandpass, design.range,
+                         std::nullopt,    design.passEdges, mask};
+  if (request.centreHz) picture.centreHz = static_cast<double>(*request.centreHz);
+  drawFigure(responseFigure(picture), outputPath(request, "risposta.png"));
+  return outcome;
+}
+
+// The point the nomogram is read at: --selettivita with --attenuazione.
+std::optional<StopBandRequirement> requirementOf(const Request& request) {
+  if (request.selectivity <= 0.0L) return std::nullopt;
+  return StopBandRequirement{static_cast<double>(request.selectivity), static_cast<double>(request.attenuationDb)};
+}
+
+// "Ω\tn=1\tn=2 ...", then the attenuation of each curve at each Ω.
+std::string nomogramTable(const Nomogram& chart) {
+  std::string table = "Ω";
+  for (const NomogramCurve& curve : chart.curves) table += "\tn=" + std::to_string(curve.poles);
+  table += "\n";
+  char cell[64];
+  for (std::size_t i = 0; i < chart.omega.size(); ++i) {
+    std::snprintf(cell, sizeof cell, "%.9g", chart.omega[i]);
+    table += cell;
+    for (const NomogramCurve& curve : chart.curves) {
+      std::snprintf(cell, sizeof cell, "\t%.9g", curve.attenuationDb[i]);
+      table += cell;
+    }
+    table += "\n";
+  }
+  return table;
+}
+
+Outcome nomogramOutcome(const Request& request) {
+  const Nomogram chart = nomogram(request, request.poles);
+  if (request.table) return {nomogramTable(chart)};
+  drawFigure(nomogramFigure(request, chart, requirementOf(request)), outputPath(request, "nomogramma.png"));
+  return {};
+}
+
+Outcome outcomeOf(const Request& request) {
   switch (request.action) {
-    case Action::Help: return std::string(helpText());
-    case Action::Order: return orderOutput(request);
+    case Action::Help: return {std::string(helpText())};
+    case Action::Order: return {orderOutput(request)};
     case Action::Table:
-    case Action::Script: return prototypeOutput(request);
-    case Action::Response: return responseTable(designOfInput(request), request);
-    case Action::Requirements: return requirementsOutput(request);
-    case Action::Nomogram:
+    case Action::Script: return {prototypeOutput(request)};
+    case Action::Requirements: return {requirementsOutput(request)};
+    case Action::Response: return responseOutcome(request);
+    case Action::Nomogram: return nomogramOutcome(request);
     case Action::Circuit: break;
   }
-  return "";
+  return {};
 }
 
 bool writeStandardOutput(const std::string& text) {
@@ -117,19 +186,22 @@ bool writeStandardOutput(const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  std::string output;
+  Outcome outcome;
   try {
-    output = textOutput(parseCommandLine(args));
+    outcome = outcomeOf(parseCommandLine(args));
   } catch (const UsageError& error) {
     std::cerr << "manualetto: " << error.what() << '\n' << usageHint(error.command);
     return usageStatus;
   } catch (const InputError& error) {
     std::cerr << "manualetto: " << error.message << '\n';
     return usageStatus;
+  } catch (const PlotError& error) {
+    std::cerr << "manualetto: " << error.what() << '\n';
+    return writeFailureStatus;
   }
-  if (!writeStandardOutput(output)) {
+  if (!writeStandardOutput(outcome.text)) {
     std::cerr << "manualetto: scrittura sull'uscita non riuscita\n";
     return writeFailureStatus;
   }
-  return 0;
+  return outcome.status;
 }

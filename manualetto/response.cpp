@@ -408,14 +408,38 @@ Peak peakOf(const Roots& h, double from, double to) {
   return {top.omega, dbPerLogPower * top.level};
 }
 
-Range plotRange(const Roots& h, bool bandpass) {
-  const double narrowest = bandpass ? 1.5 : 10.0;
+Range plotRange(const Roots& h, bool bandpass, double widest) {
+  widest = std::min(widest, plotCap);
+  const double narrowest = std::min(bandpass ? 1.5 : 10.0, widest);
   for (int k = 0;; ++k) {
     const double to = narrowest * std::pow(10.0, k / 20.0);
-    if (to >= plotCap) return {1.0 / plotCap, plotCap};
+    if (to >= widest) return {1.0 / widest, widest};
     const bool low = belowFloor(h, to) && (!bandpass || belowFloor(h, 1.0 / to));
     if (low) return {1.0 / to, to};
   }
+}
+
+double stopBandReach(bool bandpass, double qbp) {
+  constexpr double reach = 30.0;
+  if (!bandpass) return reach;
+  const double half = reach / (2.0 * qbp);
+  return half + std::sqrt(half * half + 1.0);
+}
+
+Range bandpassEdges(double qbp) {
+  const double b = 1.0 / qbp;
+  const double middle = std::sqrt(1.0 + b * b / 4.0);
+  return {middle - b / 2.0, middle + b / 2.0};
+}
+
+std::vector<double> logSpaced(const Range& range, int count) {
+  std::vector<double> points;
+  points.reserve(static_cast<std::size_t>(count));
+  const double low = std::log(range.from);
+  const double step = (std::log(range.to) - low) / (count - 1);
+  for (int i = 0; i + 1 < count; ++i) points.push_back(std::exp(low + step * i));
+  points.push_back(range.to);
+  return points;
 }
 
 }  // namespace manualetto

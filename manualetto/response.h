@@ -126,9 +126,29 @@ struct Range {
 // 1.5·10^(k/20) (band-pass) or 10·10^(k/20) (low-pass, a decade each
 // side at least), k = 0, 1, ..., at whose edges the response is at or below
 // -80 dB: both edges for a band-pass, the upper edge for a low-pass; at most
-// [1e-3, 1e3], where -80 dB is never reached (a one-pole low-pass, say).
+// [1/widest, widest] (by default [1e-3, 1e3]), where -80 dB is not reached
+// (a one-pole low-pass, an elliptic stop band of 40 dB). The narrowest
+// width tried is widest when that is smaller.
 // Example: plotRange(lowpassCascade({{1, .5}}, {}).total, false) ==
 // {1e-3, 1e3}.
-Range plotRange(const Roots& h, bool bandpass);
+Range plotRange(const Roots& h, bool bandpass, double widest = 1e3);
+
+// stopBandReach: the widest range worth drawing for a design: where the
+// prototype reaches Ω = 30, a decade and a half past its pass band (30 for
+// a low-pass; for a band-pass of the given QBP the ω with
+// QBP·(ω - 1/ω) = 30). Example: stopBandReach(true, 10) == 3.541381.
+double stopBandReach(bool bandpass, double qbp);
+
+// bandpassEdges: the pass-band edges of the band-pass of total quality
+// factor qbp under passabanda's s -> QBP·(s + 1/s), where the prototype's
+// Ω = 1 goes: ω1,2 = √(1 + b²/4) ∓ b/2 with b = 1/qbp, so ω2 - ω1 = b and
+// ω1·ω2 = 1.
+// Example: bandpassEdges(10) == {.9512492, 1.0512492}.
+Range bandpassEdges(double qbp);
+
+// logSpaced: `count` frequencies (count >= 2) over the range, both ends
+// included, evenly spaced in their logarithm.
+// Example: logSpaced({.1, 10}, 3) == {.1, 1, 10}.
+std::vector<double> logSpaced(const Range& range, int count);
 
 }  // namespace manualetto

@@ -74,14 +74,6 @@ std::string withUnit(double value, const Unit& unit) {
 
 // ---------------------------------------------------------------- sampling
 
-std::vector<double> logSpaced(const Range& range, int count) {
-  std::vector<double> points;
-  const double low = std::log10(range.from);
-  const double high = std::log10(range.to);
-  for (int i = 0; i < count; ++i) points.push_back(std::pow(10.0, low + (high - low) * i / (count - 1)));
-  return points;
-}
-
 std::vector<double> linearSpaced(const Range& range, int count) {
   std::vector<double> points;
   for (int i = 0; i < count; ++i) points.push_back(range.from + (range.to - range.from) * i / (count - 1));
@@ -212,6 +204,23 @@ void addHalfPowerMarks(Panel& panel, const HalfPowerEdges& edges, double scale) 
   }
 }
 
+// The forbidden regions of the mask: below -R in the pass band, above -A
+// beyond each stop edge (outward: below a lower edge, above an upper one).
+void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) {
+  if (!mask) return;
+  if (mask->band) {
+    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale, -INFINITY, -mask->rippleDb});
+  }
+  const double middle = mask->band ? std::sqrt(mask->band->first * mask->band->second) : 1.0;
+  for (const double edge : mask->stopEdges) {
+    if (edge < middle) {
+      panel.shades.push_back({-INFINITY, edge * scale, -mask->attenuationDb, INFINITY});
+    } else {
+      panel.shades.push_back({edge * scale, INFINITY, -mask->attenuationDb, INFINITY});
+    }
+  }
+}
+
 // The caption: what the curves are, the -3 dB edges, the pass band.
 std::vector<std::string> captionOf(const ResponseDesign& design, const HalfPowerEdges& edges,
                                    const Labels& labels, const Unit& unit) {
@@ -276,6 +285,7 @@ Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const U
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
+  addMaskShades(panel, design.mask, unit.scale);
   return panel;
 }
 
@@ -324,6 +334,7 @@ Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Hal
   panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
   addHalfPowerMarks(panel, edges, unit.scale);
   addEdgeMarks(panel, design, labels, unit.scale, 1);
+  addMaskShades(panel, design.mask, unit.scale);
   return panel;
 }
 
@@ -343,12 +354,6 @@ Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const La
 }  // namespace
 
 // ---------------------------------------------------------------- public
-
-Range bandpassEdges(double qbp) {
-  const double b = 1.0 / qbp;
-  const double middle = std::sqrt(1.0 + b * b / 4.0);
-  return {middle - b / 2.0, middle + b / 2.0};
-}
 
 HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid) {
   HalfPowerEdges edges;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "manualetto/plot.h"
+#include "manualetto/mask.h"
 #include "manualetto/response.h"
 
 namespace manualetto {
@@ -24,13 +25,8 @@ struct ResponseDesign {
   Range range{0.1, 10.0};           // plotRange(cascade.total, bandpass)
   std::optional<double> centreHz;   // f0: the centre of a band-pass, the edge of a low-pass
   Range passBand{0.0, 1.0};         // bandpassEdges(QBP); a low-pass: {0, 1}
+  std::optional<Mask> mask;         // the requirements, normalised: its forbidden regions are shaded
 };
-
-// bandpassEdges: the pass-band edges of the band-pass of total quality
-// factor qbp, the ω of the prototype's Ω = ∓1 under s → QBP·(s + 1/s):
-// ω1,2 = √(1 + b²/4) ∓ b/2 with b = 1/qbp, so ω2 - ω1 = b and ω1·ω2 = 1.
-// Example: bandpassEdges(10) == {.9512492, 1.0512492}.
-Range bandpassEdges(double qbp);
 
 // The level of the -3 dB edges: half the power, -10·log10(2) dB.
 inline constexpr double halfPowerDb = -3.0102999566398120;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # command_line_test.sh MANUALETTO -- the program as a Unix tool: exit
 # statuses, which stream gets what, UTF-8 text with "\n" line ends.
-manualetto=$1
+manualetto=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -57,6 +57,8 @@ refused risposta --f0 0 --tabella
 refused risposta --f0 -5 --tabella
 refused risposta --progetto 0 --tabella
 refused risposta -o x.png --tabella
+refused risposta -o x.gif
+refused nomogramma butterworth -o risposta
 refused nomogramma
 refused nomogramma ordine
 refused nomogramma chebisheff
@@ -122,6 +124,30 @@ accepted_input risposta --tabella
 accepted_input risposta --tabella --punti 2 --da 0.5 --a 2
 accepted_input risposta --tabella --f0 1000 --da 500 --a 2000
 accepted_input risposta --tabella --progetto 1
+
+# Pictures: the file named, or the default in the current folder; one that
+# cannot be written is status 1 and leaves nothing behind.
+(cd "$work" && "$manualetto" risposta < design > /dev/null 2>&1 && [ -s risposta.png ]) ||
+  fail "risposta senza -o non scrive risposta.png"
+(cd "$work" && "$manualetto" nomogramma bessel --poli 3 > /dev/null 2>&1 && [ -s nomogramma.png ]) ||
+  fail "nomogramma senza -o non scrive nomogramma.png"
+for format in png svg pdf; do
+  rm -f "$work/figura.$format"
+  if ! "$manualetto" risposta -o "$work/figura.$format" < "$work/design" > "$work/out" 2>&1 ||
+     [ ! -s "$work/figura.$format" ] || [ -s "$work/out" ]; then
+    fail "risposta -o figura.$format: $(head -c 200 "$work/out")"
+  else
+    passed=$((passed + 1))
+  fi
+done
+"$manualetto" risposta -o "$work/nessuna/cartella.png" < "$work/design" >"$work/out" 2>"$work/err"
+status=$?
+if [ "$status" -ne 1 ] || [ -e "$work/nessuna" ] || ! grep -q '^manualetto: ' "$work/err"; then
+  fail "risposta -o in una cartella che non c'è: stato $status, $(cat "$work/err")"
+else
+  passed=$((passed + 1))
+fi
+ls "$work" | grep -q '\.tmp\|~' && fail "un file temporaneo è rimasto: $(ls "$work")"
 
 # The cell lines are UTF-8 "Ωn=" with Qn= at column 14 counted in characters.
 "$manualetto" butterworth 2 >"$work/out"

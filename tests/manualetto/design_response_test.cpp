@@ -80,7 +80,7 @@ TEST(DesignResponse, LowPassDesignsUseThePrototypeCellsAndTheirZeros) {
   ASSERT_EQ(response.cascade.total.zeros.size(), 2u);
   EXPECT_DOUBLE_EQ(std::abs(response.cascade.total.zeros[0]), 3.0);
   EXPECT_EQ(response.cascade.total.originZeros, 0);
-  EXPECT_EQ(response.passEdges.second, 1.0);
+  EXPECT_EQ(response.passEdges.to, 1.0);
   EXPECT_EQ(response.title, "Percorso manuale: 2 celle di poli e 1 di zeri, solo passabasso");
   EXPECT_TRUE(std::isinf(magnitudeDb(response.cascade.total, 3.0)));
 }
@@ -102,9 +102,9 @@ TEST(ChooseDesign, FromOneOrTheLast) {
   EXPECT_THROW(chooseDesign({}, 0), UsageError);
 }
 
-TEST(PassbandEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {
+TEST(BandpassEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {
   for (double qbp : {0.5, 1.0, 10.0, 1000.0}) {
-    const auto [low, high] = passbandEdges(qbp);
+    const auto [low, high] = bandpassEdges(qbp);
     EXPECT_NEAR(low * high, 1.0, 1e-14) << qbp;
     EXPECT_NEAR(high - low, 1.0 / qbp, 1e-14) << qbp;
   }

@@ -39,7 +39,7 @@ Request requestOf(Response response, double rippleDb, double attenuationDb) {
 }
 
 ResponseDesign bandpassOf(const std::string& title, const Cascade& cascade, double qbp) {
-  return {title, cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp)};
+  return {title, cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp), std::nullopt};
 }
 
 // The band-pass cells as passabanda prints them for the prototype cells of
@@ -61,7 +61,7 @@ ResponseDesign butterworthLowpass() {
   }
   const Cascade cascade = lowpassCascade(cells, {});
   return {"Passabasso di Butterworth, n=5", cascade, false, plotRange(cascade.total, false), std::nullopt,
-          {0.0, 1.0}};
+          {0.0, 1.0}, std::nullopt};
 }
 
 void drawAll(const Figure& figure, const std::string& stem) {

@@ -40,11 +40,11 @@ Cascade lowpassCascadeOf(Request request, int poles) {
 }
 
 ResponseDesign bandpassDesignOf(const Cascade& cascade, double qbp) {
-  return {"prova", cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp)};
+  return {"prova", cascade, true, plotRange(cascade.total, true), std::nullopt, bandpassEdges(qbp), std::nullopt};
 }
 
 ResponseDesign lowpassDesignOf(const Cascade& cascade) {
-  return {"prova", cascade, false, plotRange(cascade.total, false), std::nullopt, {0.0, 1.0}};
+  return {"prova", cascade, false, plotRange(cascade.total, false), std::nullopt, {0.0, 1.0}, std::nullopt};
 }
 
 std::vector<double> marksLabelled(const Panel& panel, const std::string& label) {

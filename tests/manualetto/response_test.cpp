@@ -555,3 +555,25 @@ TEST(Speed, HundredCellsAt401Points) {
 
 }  // namespace
 }  // namespace manualetto
+
+namespace manualetto {
+namespace {
+
+// A design whose stop band has a floor (an elliptic one) or falls slowly
+// (one pole) is drawn out to Ω = 30 of its prototype, not to 1e3.
+TEST(PlotRange, ADesignThatNeverReachesMinus80IsDrawnToItsStopBandReach) {
+  EXPECT_NEAR(stopBandReach(true, 10.0), 3.541381, 1e-6);
+  EXPECT_EQ(stopBandReach(false, 10.0), 30.0);
+  const double reach = stopBandReach(true, 10.0);
+  // QBP·(ω - 1/ω) is 30 at the reach.
+  EXPECT_NEAR(10.0 * (reach - 1.0 / reach), 30.0, 1e-12);
+  const Range onePole = plotRange(lowpassCascade({{1.0, 0.5}}, {}).total, false, 30.0);
+  EXPECT_DOUBLE_EQ(onePole.to, 30.0);
+  EXPECT_DOUBLE_EQ(onePole.from, 1.0 / 30.0);
+  // A narrow band-pass inside its reach keeps its own narrowest range.
+  const Range narrow = plotRange(bandpassCascade({{1.0, 300.0}}, {}).total, true, stopBandReach(true, 300.0));
+  EXPECT_LE(narrow.to, stopBandReach(true, 300.0));
+}
+
+}  // namespace
+}  // namespace manualetto
