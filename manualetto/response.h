@@ -136,7 +136,7 @@ Range plotRange(const Roots& h, bool bandpass, double widest = 1e3);
 // stopBandReach: the widest range worth drawing for a design: where the
 // prototype reaches Ω = 30, a decade and a half past its pass band (30 for
 // a low-pass; for a band-pass of the given QBP the ω with
-// QBP·(ω - 1/ω) = 30). Example: stopBandReach(true, 10) == 3.541381.
+// QBP·(ω - 1/ω) = 30). Example: stopBandReach(true, 10) == 3.302776.
 double stopBandReach(bool bandpass, double qbp);
 
 // bandpassEdges: the pass-band edges of the band-pass of total quality

@@ -562,7 +562,7 @@ namespace {
 // A design whose stop band has a floor (an elliptic one) or falls slowly
 // (one pole) is drawn out to Ω = 30 of its prototype, not to 1e3.
 TEST(PlotRange, ADesignThatNeverReachesMinus80IsDrawnToItsStopBandReach) {
-  EXPECT_NEAR(stopBandReach(true, 10.0), 3.541381, 1e-6);
+  EXPECT_NEAR(stopBandReach(true, 10.0), 3.302776, 1e-6);
   EXPECT_EQ(stopBandReach(false, 10.0), 30.0);
   const double reach = stopBandReach(true, 10.0);
   // QBP·(ω - 1/ω) is 30 at the reach.
