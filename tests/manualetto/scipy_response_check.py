@@ -143,6 +143,42 @@ for label, make, prototype, qbp in DESIGNS:
     except RuntimeError as error:
         failures.append(f"{label}: {error}")
 
+# ---------------------------------------------------------------- nomograms
+
+NOMOGRAMS = [
+    (["butterworth"], lambda n: signal.buttap(n)),
+    (["chebisheff", "--ripple", "1"], lambda n: signal.cheb1ap(n, 1)),
+    (["chebisheff", "--ripple", "0.1"], lambda n: signal.cheb1ap(n, 0.1)),
+    (["bessel"], lambda n: signal.besselap(n, norm="delay")),
+    (["bessel", "--norm", "3db"], lambda n: signal.besselap(n, norm="mag")),
+    (["bessel", "--norm", "fase"], lambda n: signal.besselap(n, norm="phase")),
+    (["ellittico", "--ripple", "1", "--attenuazione", "40"], lambda n: signal.ellipap(n, 1, 40)),
+]
+worst["nomogram dB"] = 0.0
+for args, prototype in NOMOGRAMS:
+    code, out, err = run([manualetto, "nomogramma", *args, "--poli", "8", "--tabella"])
+    label = "nomogramma " + " ".join(args)
+    lines = out.decode().splitlines()
+    if code != 0 or lines[0] != "Ω\t" + "\t".join(f"n={n}" for n in range(1, 9)) or len(lines) != 202:
+        failures.append(f"{label}: exit {code}, {len(lines)} lines, header {lines[:1]}")
+        continue
+    table = np.array([[float(x) for x in line.split("\t")] for line in lines[1:]])
+    omega = table[:, 0]
+    if abs(omega[0] - 0.1) > 1e-12 or abs(omega[-1] - 10) > 1e-9 or abs(omega[100] - 1) > 1e-12:
+        failures.append(f"{label}: Ω from {omega[0]} to {omega[-1]}")
+    for n in range(1, 9):
+        h = response(prototype(n), omega)
+        peak = np.max(np.abs(response(prototype(n), np.geomspace(1e-3, 10, 400001))))
+        with np.errstate(divide="ignore"):
+            want = -20 * np.log10(np.abs(h) / peak)
+        have = table[:, n]
+        finite = np.isfinite(want) & (want < 300)
+        compared += int(finite.sum())
+        error = float(np.max(np.abs(have[finite] - want[finite])))
+        worst["nomogram dB"] = max(worst["nomogram dB"], error)
+        if error > 1e-4:
+            failures.append(f"{label} n={n}: differs by {error:.3g} dB")
+
 for failure in failures:
     print("FALLITO:", failure)
 print("largest differences from scipy.signal over the response tables:")
