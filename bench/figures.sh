@@ -21,6 +21,8 @@
 #   start-up      the program with stdin at end of file over /bin/true
 #   peak memory   maximum resident set of the batch (/usr/bin/time -v)
 #   formatSingle, parseNumber   over snprintf "%.7G" and strtof
+#   risposta      manualetto's response of a design of 100 band-pass cells:
+#                 the table (401 rows) and the PNG, in milliseconds
 set -euo pipefail
 
 check=0
@@ -33,6 +35,8 @@ build=$(cd "${1:-$here/../build}" && pwd)
 program=${PASSABANDA:-$build/passabanda}
 timer=${SPAWN_TIMER:-$build/bench/spawn_timer}
 bench=${CONSOLE_BENCH:-$build/bench/console_bench}
+manualetto=${MANUALETTO:-$build/manualetto}
+[ -d "$manualetto" ] && manualetto=$manualetto/manualetto
 rounds=${ROUNDS:-15}
 startRounds=${START_ROUNDS:-1000}
 writeAllowance=16
@@ -127,6 +131,18 @@ EOF
   read -r formatRatio parseRatio < "$work/bench.txt"
   report "formatSingle / snprintf %.7G" "${formatRatio}x" "(regression guard)" true
   report "parseNumber / strtof" "${parseRatio}x" "(regression guard)" true
+fi
+
+# ---- manualetto: the response of 100 band-pass cells (n = 100, QBP 10)
+if [ -x "$manualetto" ]; then
+  { printf 's\n100\n1\n10\n'; printf '\n%.0s' $(seq 12); printf 'n\n'; } | "$program" > "$work/cells100.txt"
+  (cd "$work" && "$timer" 20 \
+    table "$work/cells100.txt" /dev/null -- "$manualetto" risposta --tabella :: \
+    png "$work/cells100.txt" /dev/null -- "$manualetto" risposta -o "$work/cells100.png") > "$work/times"
+  tableMs=$(awk -v u="$(median_of table)" 'BEGIN { printf "%.1f", u / 1000 }')
+  pngMs=$(awk -v u="$(median_of png)" 'BEGIN { printf "%.0f", u / 1000 }')
+  report "risposta --tabella, 100 cells (ms)" "$tableMs" "50" within "$tableMs" 50
+  report "risposta PNG, 100 cells (ms)" "$pngMs" "500" within "$pngMs" 500
 fi
 
 if [ "$check" = 1 ] && [ "$failed" = 1 ]; then exit 1; fi

@@ -2,6 +2,7 @@
 // its two paths over them.
 #pragma once
 #include "design/program_values.h"
+#include "runtime/arithmetic.h"
 
 namespace design {
 
@@ -15,6 +16,11 @@ class DesignLoop : private ProgramValues {
   void listChebyshevCells();
   // The path for every other response: the user types the prototype cells.
   void runManualEntry();
+
+  // e^x, as runtime::exp, with e^a and e^-a kept from one cell to the next:
+  // the formulas of the cells call exp, and find this one.
+  runtime::Real exp(runtime::Real x) { return expMemo(x); }
+  runtime::ExpMemo expMemo;
 };
 
 }  // namespace design

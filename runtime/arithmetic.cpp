@@ -177,6 +177,16 @@ Real exp(Real x) {
   return Real(std::exp(v));  // +inf above 11356.52..., without fault
 }
 
+Real ExpMemo::operator()(Real x) {
+  for (const Remembered& r : last) {
+    if (r.argument == x.value()) return r.value;
+  }
+  const Real value = exp(x);  // a fault leaves nothing remembered
+  last[next] = {x.value(), value};
+  next ^= 1;
+  return value;
+}
+
 Real log(Real x) {
   const long double v = x.value();
   if (v < 0.0L || isZeroOrDenormal(v)) {

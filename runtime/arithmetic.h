@@ -126,6 +126,23 @@ inline Single::Single(Real r) { *this = r; }
 // A NaN argument (which checked operations never produce) passes through.
 Real sqrt(Real x);
 Real exp(Real x);
+
+// The exponential of the last two arguments, remembered by its owner: the
+// Chebyshev cells of one design take e^a and e^-a again for every cell.
+// Gives exactly what exp gives, faults included.
+// Example: ExpMemo memo; memo(1) == exp(1), and memo(1) again is not worked out.
+class ExpMemo {
+ public:
+  Real operator()(Real x);
+
+ private:
+  struct Remembered {
+    long double argument = 0.0L;
+    Real value = Real(1.0L);
+  };
+  Remembered last[2];
+  int next = 0;
+};
 Real log(Real x);
 Real sin(Real x);
 Real cos(Real x);

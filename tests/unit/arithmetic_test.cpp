@@ -350,6 +350,17 @@ TEST(CheckedIndex, BoundsOfTheFiftyCellTables) {
   }
 }
 
+// A remembered exponential is the exponential: the same values, bit for bit,
+// whatever came before, and the same faults.
+TEST(ExpMemo, GivesWhatExpGivesInAnyOrder) {
+  ExpMemo memo;
+  const long double arguments[] = {0.25L, -0.25L, 0.25L, 1e-4000L, 0.0L, -0.25L, 3.0L, 0.25L, 3.0L, -1e5L};
+  for (long double x : arguments) EXPECT_EQ(memo(Real(x)).value(), exp(Real(x)).value()) << static_cast<double>(x);
+  expectOutcome(faults(RuntimeError::Overflow), [&] { return memo(Real(30000.0L)).value(); });
+  expectOutcome(faults(RuntimeError::Overflow), [&] { return memo(Real(30000.0L)).value(); });
+  EXPECT_EQ(memo(Real(3.0L)).value(), exp(Real(3.0L)).value());
+}
+
 // ---------------------------------------------------------------- design formulas
 
 // The Chebyshev prototype of 4 poles and 1 dB ripple, written as the design
