@@ -449,6 +449,11 @@ Request parseCommandLine(const std::vector<std::string_view>& args) {
   for (std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") return Request{};
   }
+  if (args.size() == 1 && args[0] == "--version") {
+    Request version;
+    version.action = Action::Version;
+    return version;
+  }
   try {
     return requestOf(args);
   } catch (UsageError& error) {

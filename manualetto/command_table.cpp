@@ -56,6 +56,7 @@ constexpr OptionSpec options[] = {
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
      "la risposta del copione: butterworth, chebisheff o ellittico"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
+    {Option::Version, "--version", "", ValueKind::None, "", {}, "la versione del programma"},
 };
 
 constexpr Option helpOnly[] = {Option::Help};

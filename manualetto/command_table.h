@@ -15,7 +15,7 @@ enum class Option {
   Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
   Clock, Ratio, SeriesName, Gain, Netlist,
   Band, StopEdges, Verify, ResponseName,
-  Help,
+  Help, Version,
 };
 
 // What the value of an option is, for the parser's messages and for the

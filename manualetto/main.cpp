@@ -165,6 +165,7 @@ Outcome nomogramOutcome(const Request& request) {
 Outcome outcomeOf(const Request& request) {
   switch (request.action) {
     case Action::Help: return {std::string(helpText())};
+    case Action::Version: return {"manualetto " PASSABANDA_VERSION "\n"};
     case Action::Order: return {orderOutput(request)};
     case Action::Table:
     case Action::Script: return {prototypeOutput(request)};

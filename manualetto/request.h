@@ -13,6 +13,7 @@ enum class Response { Butterworth, Chebyshev, Bessel, Elliptic };
 
 enum class Action {
   Help,      // --help: the usage text
+  Version,   // --version
   Table,     // the prototype table of a response
   Script,    // --qbp Q --copione: the answers for passabanda's manual path
   Order,     // ordine: the least n of each response

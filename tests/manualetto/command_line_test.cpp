@@ -143,7 +143,7 @@ TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
   }
   const std::string help(helpText());
   for (const OptionSpec& spec : optionTable()) {
-    if (spec.option != Option::Help) {
+    if (spec.option != Option::Help && spec.option != Option::Version) {
       EXPECT_TRUE(used.count(std::string(spec.name))) << spec.name;
     }
     EXPECT_NE(help.find(std::string(spec.name)), std::string::npos) << spec.name;
