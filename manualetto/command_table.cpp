@@ -27,11 +27,11 @@ constexpr OptionSpec options[] = {
     {Option::Script, "--copione", "", ValueKind::None, "", {},
      "invece della tabella, le risposte per passabanda:\nmanualetto butterworth 4 --qbp 10 --copione | passabanda"},
     {Option::Design, "--progetto", "", ValueKind::Count, "K", {},
-     "il K-esimo progetto del trascritto, da 1 (se manca, l'ultimo)"},
+     "il K-esimo progetto del trascritto, da 1 (l'ultimo se manca)"},
     {Option::CentreHz, "--f0", "", ValueKind::Number, "HZ", {},
      "la frequenza centrale del passabanda in Hz: frequenze in Hz,\nritardo in secondi (se manca, normalizzati: centro 1)"},
     {Option::Tabulate, "--tabella", "", ValueKind::None, "", {},
-     "invece dell'immagine, il testo con i tabulatori su standard output"},
+     "al posto dell'immagine, testo a tabulatori su stdout"},
     {Option::Points, "--punti", "", ValueKind::Count, "N", {},
      "i punti della tabella, spaziati in scala logaritmica (401)"},
     {Option::From, "--da", "", ValueKind::Number, "F1", {}, "la prima frequenza della tabella"},
@@ -48,9 +48,9 @@ constexpr OptionSpec options[] = {
     {Option::Gain, "--guadagno", "", ValueKind::Number, "G", {}, "il guadagno di picco del filtro intero (1)"},
     {Option::Netlist, "--netlist", "", ValueKind::File, "FILE", {}, "scrive la netlist per ngspice del filtro intero"},
     {Option::Band, "--banda", "", ValueKind::Number, "F1 F2", {},
-     "gli estremi della banda passante, dove l'ondulazione finisce", 2},
+     "gli estremi della banda passante, dove finisce l'ondulazione", 2},
     {Option::StopEdges, "--arresto", "", ValueKind::Number, "FS1 [FS2]", {},
-     "uno o due estremi della banda attenuata, fuori dalla passante", 2, true},
+     "uno o due estremi della banda attenuata, in Hz", 2, true},
     {Option::Verify, "--verifica", "", ValueKind::None, "", {},
      "stato d'uscita 1 se il progetto non rispetta la maschera"},
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
@@ -94,11 +94,13 @@ constexpr CommandSpec commands[] = {
     {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
     {"specifiche", Action::Requirements, Response::Butterworth, "", requirements, requirementOptions,
-     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--tabella | --risposta RISPOSTA --copione]",
+     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2]\n"
+     "[--tabella | --risposta RISPOSTA --copione]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, Response::Butterworth, "", {}, responseOptions,
-     "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R] [--arresto FS1 [FS2] --attenuazione A]\n"
-     "[--verifica] [-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
+     "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R]\n"
+     "[--arresto FS1 [FS2] --attenuazione A] [--verifica]\n"
+     "[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
      "La risposta di un progetto (il trascritto di passabanda su standard input):"},
     {"nomogramma", Action::Nomogram, Response::Butterworth, "RISPOSTA", {}, nomogramOptions,
      "nomogramma RISPOSTA [--ripple R] [--attenuazione A] [--norm NORMA]\n"
@@ -106,8 +108,8 @@ constexpr CommandSpec commands[] = {
      "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
      "ellittico --ripple R --attenuazione A):"},
     {"circuito", Action::Circuit, Response::Butterworth, "", circuitRequired, circuitOptions,
-     "circuito --f0 HZ [--progetto K] [--clock HZ] [--rapporto 100|50]\n"
-     "[--serie SERIE] [--guadagno G] [--netlist FILE] [--tabella]",
+     "circuito --f0 HZ [--progetto K] [--clock HZ]\n"
+     "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]",
      "Il circuito di un progetto (il trascritto di passabanda su standard input):"},
 };
 

@@ -20,7 +20,8 @@ constexpr std::string_view closing =
     "Ogni cella è una riga \"Ωn= ... Qn= ...\" come in passabanda: i poli reali hanno\n"
     "Qn= .5, gli zeri sull'asse jΩ Qn= 1000000. Il passabanda ha ordine 2n.\n"
     "Stato d'uscita: 0 se tutto va bene, 2 per una riga di comando o un trascritto\n"
-    "errati, 1 se la scrittura non riesce.\n";
+    "errati, 1 se la scrittura non riesce o, con --verifica, se la maschera non è\n"
+    "rispettata. Vedi man manualetto.\n";
 
 constexpr std::size_t optionColumn = 20;
 
@@ -41,6 +42,10 @@ void appendOption(std::string& out, const OptionSpec& spec) {
   out += head;
   std::string_view help = spec.help;
   std::size_t used = columnsOf(head);
+  if (used >= optionColumn) {  // a long head: its help under it
+    out += '\n';
+    used = 0;
+  }
   for (;;) {
     const std::size_t end = help.find('\n');
     out += std::string(used < optionColumn ? optionColumn - used : 1, ' ');
