@@ -102,8 +102,9 @@ struct ClockSpan {
 };
 
 // chipFrequencySpan: the span of f_i for the sections.
-// Example: for one section (1000 Hz, Q 100) with E96 from 5k to 1M, the
-// span is about 500 Hz to 2000 Hz.
+// Example: for one section (1000 Hz, Q 100) with E96 from 5k to 1M
+// (ratio limit 1M/5.11k = 195.7, reach 1.957), the span is 511 Hz to
+// 1957 Hz.
 ClockSpan chipFrequencySpan(const PairTable& table, const std::vector<SectionPlan>& sections);
 
 // How well the sections fit at one f_i: how many of them miss the bounds
