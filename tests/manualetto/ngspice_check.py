@@ -1,0 +1,218 @@
+"""Runs the ngspice decks of `circuito` and compares them with the mode equations.
+
+Usage: ngspice_check.py MANUALETTO PASSABANDA CIRCUITO...
+
+CIRCUITO is the command that runs `circuito` on a transcript file given as
+its first argument, followed by circuito's options (for now the test
+executable circuit_probe). Every design goes through the real pipeline:
+manualetto's script into passabanda, the transcript into circuito, which
+writes its table (--tabella) and its deck (--netlist).
+
+For each deck:
+  - `ngspice -b DECK` runs it as it is, and its `.print ac vdb(out)` is
+    read from standard output;
+  - a copy whose `.print` is replaced by a control block writes vdb(out)
+    and every vdb(bpK) with wrdata (ngspice exits 1 after a control block
+    even when it ran, so the file is what counts).
+Both are compared with the response worked out here from the resistors of
+the table and the chip frequency fi = fCLK/ratio, by the equations of the
+mode (HP·(s² + (R2/R3)·wi·s + (R2/R4)·wi²) = −(R2/R1)·s²·Vin, BP = (wi/s)·HP,
+LP = (wi/s)·BP; notch = −(Rg/Rh)·HP − (Rg/Rl)·LP): within PASS_DB in the
+design's pass band, and STOP_DB wherever the node is within 60 dB of its
+peak. Every bpK must peak, in the simulation, at the gain G asked for
+(within the rounding of one resistor of the series) and at the peak the
+table gives.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+manualetto, passabanda, circuito = sys.argv[1], sys.argv[2], sys.argv[3:]
+
+PASS_DB = 0.05
+STOP_DB = 0.5
+FLOOR_DB = 60.0
+TABLE_PEAK_DB = 0.02  # the simulated peak against the table's
+# The largest |peak − G| that the rounding of R1 (or Rg) in a series allows.
+SERIES_PEAK_DB = {"E24": 0.5, "E96": 0.15}
+
+failures = []
+worst = {"pass band dB": 0.0, "down to -60 dB": 0.0, "peak vs G dB": 0.0, "peak vs table dB": 0.0}
+compared = 0
+
+
+def run(args, stdin=None):
+    done = subprocess.run(args, input=stdin, capture_output=True)
+    return done.returncode, done.stdout, done.stderr
+
+
+def transcript_of_script(args):
+    code, script, err = run([manualetto, *map(str, args)])
+    if code != 0:
+        raise RuntimeError(f"manualetto {args}: {err.decode()}")
+    return run([passabanda], stdin=script)[1]
+
+
+def circuit_of(transcript_file, options, deck):
+    code, out, err = run([*circuito, transcript_file, "--tabella", "--netlist", deck, *options])
+    if code != 0:
+        raise RuntimeError(f"circuito --tabella: {err.decode()}")
+    lines = out.decode().splitlines()
+    header = lines[0].split("\t")
+    rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+    code, page, err = run([*circuito, transcript_file, *options])
+    if code != 0:
+        raise RuntimeError(f"circuito: {err.decode()}")
+    found = re.search(r"^Clock: ([0-9.e+]+) Hz, rapporto (\d+)", page.decode(), re.M)
+    if not found:
+        raise RuntimeError("circuito: the page does not name the clock")
+    return rows, float(found.group(1)) / int(found.group(2))
+
+
+def value(row, name):
+    return None if row[name] == "-" else float(row[name])
+
+
+def node_responses(rows, fi, f):
+    """The response at every section output, the cascade from the input."""
+    s = 2j * np.pi * f
+    wi = 2 * np.pi * fi
+    total = np.ones_like(s)
+    nodes = []
+    for row in rows:
+        r1, r2, r3, r4 = (value(row, k) for k in ("R1", "R2", "R3", "R4"))
+        d = s * s + (r2 / r3) * wi * s + (r2 / r4) * wi * wi
+        hp = -(r2 / r1) * s * s / d
+        bp = (wi / s) * hp
+        lp = (wi / s) * bp
+        if row["Rh"] == "-":
+            out = bp
+        else:
+            rh, rl, rg = (value(row, k) for k in ("Rh", "Rl", "Rg"))
+            out = -(rg / rh) * hp - (rg / rl) * lp
+        total = total * out
+        nodes.append(total)
+    return nodes
+
+
+def printed_vdb(stdout):
+    rows = []
+    for line in stdout.decode(errors="replace").splitlines():
+        fields = line.split()
+        if len(fields) == 3 and fields[0].isdigit():
+            rows.append((float(fields[1]), float(fields[2])))
+    return np.array(rows)
+
+
+def compare(label, f, simulated, computed, edges):
+    global compared
+    db = 20 * np.log10(np.abs(computed))
+    top = db.max()
+    inside = (f >= edges[0]) & (f <= edges[1])
+    shown = db >= top - FLOOR_DB
+    error = np.abs(simulated - db)
+    for name, where, tolerance in (("pass band dB", inside, PASS_DB), ("down to -60 dB", shown, STOP_DB)):
+        if not where.any():
+            failures.append(f"{label}: no point in '{name}'")
+            continue
+        compared += int(where.sum())
+        largest = float(error[where].max())
+        worst[name] = max(worst[name], largest)
+        if largest > tolerance:
+            i = int(np.argmax(np.where(where, error, -1)))
+            failures.append(f"{label}: {name} differs by {largest:.3g} dB at {f[i]:.7g} Hz")
+
+
+def check_peak(label, measured, target, tolerance, name):
+    difference = abs(measured - target)
+    worst[name] = max(worst[name], difference)
+    if difference > tolerance:
+        failures.append(f"{label}: peak {measured:.4f} dB, not {target:.4f} dB ({name})")
+
+
+def check(label, script, f0, qbp, options, work):
+    transcript = os.path.join(work, "transcript.txt")
+    deck = os.path.join(work, "deck.cir")
+    with open(transcript, "wb") as out:
+        out.write(transcript_of_script(script))
+    options = ["--f0", str(f0), *options]
+    rows, fi = circuit_of(transcript, options, deck)
+    series = options[options.index("--serie") + 1] if "--serie" in options else "E96"
+    gain = float(options[options.index("--guadagno") + 1]) if "--guadagno" in options else 1.0
+    b = 1 / qbp
+    edges = ((np.sqrt(1 + b * b / 4) - b / 2) * f0, (np.sqrt(1 + b * b / 4) + b / 2) * f0)
+    # 1. The deck as it is.
+    code, out, err = run(["ngspice", "-b", deck])
+    printed = printed_vdb(out)
+    if code != 0 or len(printed) == 0:
+        failures.append(f"{label}: ngspice -b on the deck: status {code}, {len(printed)} rows\n{err.decode()[-400:]}")
+        return
+    compare(f"{label} vdb(out)", printed[:, 0], printed[:, 1], node_responses(rows, fi, printed[:, 0])[-1], edges)
+    # 2. Every section output, written by a control block.
+    names = ["out"] + [f"bp{k + 1}" for k in range(len(rows))]
+    data = os.path.join(work, "nodes.txt")
+    with open(deck) as text:
+        body = text.read()
+    if ".print ac vdb(out)\n.end\n" not in body:
+        failures.append(f"{label}: the deck does not end in .print ac vdb(out) and .end")
+        return
+    control = ".control\nrun\nset wr_singlescale\nwrdata " + data + " " + " ".join(f"vdb({n})" for n in names)
+    with open(os.path.join(work, "nodes.cir"), "w") as text:
+        text.write(body.replace(".print ac vdb(out)\n.end\n", control + "\n.endc\n.end\n"))
+    if os.path.exists(data):
+        os.remove(data)
+    run(["ngspice", "-b", os.path.join(work, "nodes.cir")])
+    if not os.path.exists(data):
+        failures.append(f"{label}: the control block wrote nothing")
+        return
+    # wr_singlescale: one frequency column, then a column per vector.
+    table = np.loadtxt(data)
+    f, columns = table[:, 0], [table[:, k + 1] for k in range(len(names))]
+    computed = node_responses(rows, fi, f)
+    compare(f"{label} vdb(out) wrdata", f, columns[0], computed[-1], edges)
+    for k, row in enumerate(rows):
+        node = f"{label} bp{k + 1}"
+        compare(node, f, columns[k + 1], computed[k], edges)
+        peak = float(columns[k + 1].max())
+        check_peak(node, peak, 20 * np.log10(gain), SERIES_PEAK_DB[series], "peak vs G dB")
+        check_peak(node, peak, float(row["picco_dB"]), TABLE_PEAK_DB, "peak vs table dB")
+        print(f"{node}: peak {peak:+.4f} dB at {f[columns[k + 1].argmax()]:.7g} Hz, table {float(row['picco_dB']):+.4f}")
+
+
+DESIGNS = [
+    # label, manualetto's script, f0 Hz, QBP, circuito's options
+    ("chebisheff 4 r=1, QBP 10", ["chebisheff", 4, "--ripple", 1, "--qbp", 10, "--copione"], 10000, 10, []),
+    ("butterworth 6, QBP 5, E24, ratio 50", ["butterworth", 6, "--qbp", 5, "--copione"], 1000, 5,
+     ["--serie", "E24", "--rapporto", "50"]),
+    ("ellittico 4 r=1 a=40, QBP 10", ["ellittico", 4, "--ripple", 1, "--attenuazione", 40, "--qbp", 10, "--copione"],
+     2000, 10, []),
+    ("ellittico 5 r=.5 a=50, QBP 4, G=4, clock given",
+     ["ellittico", 5, "--ripple", 0.5, "--attenuazione", 50, "--qbp", 4, "--copione"], 5000, 4,
+     ["--guadagno", "4", "--clock", "500000"]),
+    ("bessel 6, QBP 3", ["bessel", 6, "--qbp", 3, "--copione"], 3300, 3, []),
+]
+
+if shutil.which("ngspice") is None:
+    print("SKIP: ngspice non c'è (apt-get install -y ngspice)")
+    sys.exit(77)
+
+with tempfile.TemporaryDirectory() as work:
+    for label, script, f0, qbp, options in DESIGNS:
+        try:
+            check(label, script, f0, qbp, options, work)
+        except (RuntimeError, ValueError, IndexError) as error:
+            failures.append(f"{label}: {error}")
+
+for failure in failures:
+    print("FALLITO:", failure)
+print("largest differences between ngspice and the mode equations:")
+for name, figure in worst.items():
+    print(f"  {name}: {figure:.3g}")
+print(f"{compared} points compared, {len(failures)} failures")
+sys.exit(1 if failures else 0)
