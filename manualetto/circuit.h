@@ -65,7 +65,7 @@ struct Circuit {
   bool clockChosen = false;        // chosen here, not given with --clock
   Series series = Series::E96;
   double gain = 1;                 // G
-  std::pair<double, double> passEdges{};  // normalised
+  Range passEdges{0.0, 1.0};  // normalised
   std::vector<CircuitSection> sections;   // in cascade order
   Roots total;                     // the whole filter, normalised
 };

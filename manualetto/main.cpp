@@ -7,6 +7,8 @@
 // writes no file: the message goes to standard error (with a usage hint for
 // a command line), and the exit status is 2. A write that fails is status 1.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "manualetto/circuit_command.h"
 #include "manualetto/command_line.h"
 #include "manualetto/design_response.h"
 #include "manualetto/filter_order.h"
@@ -39,6 +42,11 @@ constexpr int writeFailureStatus = 1;
 
 // A transcript that cannot be used: exit 2, without the usage hint.
 struct InputError {
+  std::string message;
+};
+
+// A file that cannot be written: exit 1.
+struct WriteError {
   std::string message;
 };
 
@@ -105,6 +113,8 @@ DesignResponse designOfInput(const Request& request) {
   }
 }
 
+std::string quotedPath(const std::string& path) { return "«" + path + "»"; }
+
 // ---------------------------------------------------------------- pictures
 
 std::string outputPath(const Request& request, const char* fallback) {
@@ -162,6 +172,28 @@ Outcome nomogramOutcome(const Request& request) {
   return {};
 }
 
+// writeWhole: the text into the file, whole or not at all: it is written
+// beside it under another name and renamed when complete.
+void writeWhole(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".parziale";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  std::error_code renamed;
+  if (out) std::filesystem::rename(temporary, path, renamed);
+  if (!out || renamed) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw WriteError{"impossibile scrivere " + quotedPath(path)};
+  }
+}
+
+Outcome circuitOutcome(const Request& request) {
+  const CircuitOutput circuit = circuitOutput(designOfInput(request), request);
+  if (!request.netlist.empty()) writeWhole(request.netlist, circuit.netlist);
+  return {circuit.text};
+}
+
 Outcome outcomeOf(const Request& request) {
   switch (request.action) {
     case Action::Help: return {std::string(helpText())};
@@ -172,7 +204,7 @@ Outcome outcomeOf(const Request& request) {
     case Action::Requirements: return {requirementsOutput(request)};
     case Action::Response: return responseOutcome(request);
     case Action::Nomogram: return nomogramOutcome(request);
-    case Action::Circuit: break;
+    case Action::Circuit: return circuitOutcome(request);
   }
   return {};
 }
@@ -198,6 +230,9 @@ int main(int argc, char** argv) {
     return usageStatus;
   } catch (const PlotError& error) {
     std::cerr << "manualetto: " << error.what() << '\n';
+    return writeFailureStatus;
+  } catch (const WriteError& error) {
+    std::cerr << "manualetto: " << error.message << '\n';
     return writeFailureStatus;
   }
   if (!writeStandardOutput(outcome.text)) {

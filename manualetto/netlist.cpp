@@ -77,7 +77,7 @@ AcSweep acSweep(const Circuit& circuit) {
     }
   }
   // 2. Points: 300 in the pass band.
-  const double band = std::log10(circuit.passEdges.second / circuit.passEdges.first);
+  const double band = std::log10(circuit.passEdges.to / circuit.passEdges.from);
   const int points = static_cast<int>(std::clamp(std::ceil(300.0 / band), 100.0, 50000.0));
   return {circuit.centreHz / width, circuit.centreHz * width, points};
 }

@@ -1,14 +1,13 @@
 """Measures the resistors of `circuito` over a grid of designs.
 
-Usage: circuit_goals.py MANUALETTO PASSABANDA CIRCUITO...
+Usage: circuit_goals.py MANUALETTO PASSABANDA
 
-CIRCUITO runs `circuito` on a transcript file given as its first argument
-(for now the test executable circuit_probe). The grid: Butterworth,
+The grid: Butterworth,
 Chebyshev (r = .5 and 1 dB), Bessel, elliptic (r = 1, a = 40 dB and
 r = .5, a = 60 dB); n = 2 .. 10; QBP = 2, 3, 5, 10, 20, 50; f0 = 1 kHz,
 3.3 kHz and 12.5 kHz; every series; the clock chosen by circuito. Every
 design goes through the real pipeline (manualetto's script, passabanda,
-circuito --tabella).
+manualetto circuito --tabella).
 
 Prints, per series, the worst |f0 error| and |Q error| in %, the worst
 |peak − G| in dB over every section of every design built, and how many
@@ -25,7 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-manualetto, passabanda, circuito = sys.argv[1], sys.argv[2], sys.argv[3:]
+manualetto, passabanda = sys.argv[1], sys.argv[2]
 
 GOALS = {"E24": (2.5, 6.0, 0.5), "E96": (0.5, 1.5, 0.15), "E192": (0.5, 1.5, 0.15)}
 SERIES = ["E12", "E24", "E48", "E96", "E192"]
@@ -59,7 +58,9 @@ def transcript(work, name, options, n, qbp):
 
 def measure(job):
     label, path, f0, series = job
-    code, out, err = run([*circuito, path, "--f0", str(f0), "--serie", series, "--tabella"])
+    with open(path, "rb") as source:
+        transcript = source.read()
+    code, out, err = run([manualetto, "circuito", "--f0", str(f0), "--serie", series, "--tabella"], stdin=transcript)
     if code != 0:
         return label, series, None, err.decode().strip()
     lines = out.decode().splitlines()

@@ -1,5 +1,5 @@
 #!/bin/sh
-# circuit_goals.sh MANUALETTO PASSABANDA CIRCUITO... -- measures the errors
+# circuit_goals.sh MANUALETTO PASSABANDA -- measures the errors
 # of circuito's resistors over a grid of designs (circuit_goals.py). Skips
 # (77) only when the system python is not installed.
 python=/usr/bin/python3

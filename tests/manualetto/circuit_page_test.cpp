@@ -205,7 +205,7 @@ TEST(AcSweep, DownToSixtyDecibelsOrADecade) {
       }
     }
     // 300 points in the pass band.
-    const double band = std::log10(circuit.passEdges.second / circuit.passEdges.first);
+    const double band = std::log10(circuit.passEdges.to / circuit.passEdges.from);
     EXPECT_GE(sweep.pointsPerDecade * band, 300);
   }
 }

@@ -35,7 +35,7 @@ DesignResponse cellsOf(std::vector<std::pair<double, double>> poles, std::vector
   DesignResponse design;
   design.bandpass = true;
   design.title = "prova";
-  design.passEdges = passbandEdges(10);
+  design.passEdges = bandpassEdges(10);
   design.qbp = 10;
   design.cascadePoleCells = std::move(poles);
   design.cascadeZeroCells = std::move(zeros);

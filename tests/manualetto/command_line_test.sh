@@ -68,6 +68,13 @@ refused nomogramma butterworth --norm fase
 refused nomogramma ellittico --ripple 1
 refused nomogramma butterworth --poli 21
 refused nomogramma chebisheff --ripple 1 --selettivita 2
+refused circuito
+refused circuito --f0 0
+refused circuito --f0 -10
+refused circuito --f0 1000 --serie E7
+refused circuito --f0 1000 --rapporto 75
+refused circuito --f0 1000 --guadagno 0
+refused circuito --f0 1000 --clock 0
 
 # A transcript that holds no usable design: status 2, nothing on stdout,
 # the message on stderr.
@@ -90,6 +97,27 @@ refused_input 'nothing here\n' risposta --tabella
 refused_input "$design" risposta --tabella --progetto 2
 refused_input "${design%Ωn=*}Ωn= 1.0x0004  Qn= .9564608 \r\n" risposta --tabella
 refused_input "${design%Ωn=*}Ωn= 1.050004  Qn= 1000000 \r\nSe vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+# circuito: a low-pass design (QBP 0) is no band-pass; a clock far from
+# every section's reach; and no netlist is left behind by a refusal.
+refused_input "$design" circuito --f0 1000 --netlist "$work/refused.cir"
+[ -e "$work/refused.cir" ] && fail "circuito refused, yet wrote its netlist"
+bandpass="$(dirname "$0")/transcripts/chebyshev_n4_bandpass.txt"
+for options in "--f0 10000 --clock 10" "--f0 10000 --clock 1e9"; do
+  # shellcheck disable=SC2086
+  "$manualetto" circuito $options --netlist "$work/refused.cir" < "$bandpass" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ -e "$work/refused.cir" ] || ! grep -q 'clock' "$work/err"; then
+    fail "circuito $options -> stato $status, $(head -c 200 "$work/err")"
+  else
+    passed=$((passed + 1))
+  fi
+done
+"$manualetto" circuito --f0 10000 --netlist "$work/filtro.cir" < "$bandpass" >"$work/out" 2>"$work/err"
+if [ $? -ne 0 ] || ! grep -q '^\.end' "$work/filtro.cir" || ! grep -q '^Chip: 2' "$work/out"; then
+  fail "circuito --f0 10000 --netlist: $(head -c 200 "$work/err")"
+else
+  passed=$((passed + 1))
+fi
 
 # Accepted lines: status 0, stdout only, UTF-8, "\n" line ends.
 accepted() {

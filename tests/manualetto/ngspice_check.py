@@ -1,12 +1,10 @@
 """Runs the ngspice decks of `circuito` and compares them with the mode equations.
 
-Usage: ngspice_check.py MANUALETTO PASSABANDA CIRCUITO...
+Usage: ngspice_check.py MANUALETTO PASSABANDA
 
-CIRCUITO is the command that runs `circuito` on a transcript file given as
-its first argument, followed by circuito's options (for now the test
-executable circuit_probe). Every design goes through the real pipeline:
-manualetto's script into passabanda, the transcript into circuito, which
-writes its table (--tabella) and its deck (--netlist).
+Every design goes through the real pipeline: manualetto's script into
+passabanda, the transcript into `manualetto circuito`, which writes its
+table (--tabella) and its deck (--netlist).
 
 For each deck:
   - `ngspice -b DECK` runs it as it is, and its `.print ac vdb(out)` is
@@ -33,7 +31,7 @@ import tempfile
 
 import numpy as np
 
-manualetto, passabanda, circuito = sys.argv[1], sys.argv[2], sys.argv[3:]
+manualetto, passabanda = sys.argv[1], sys.argv[2]
 
 PASS_DB = 0.05
 STOP_DB = 0.5
@@ -60,13 +58,15 @@ def transcript_of_script(args):
 
 
 def circuit_of(transcript_file, options, deck):
-    code, out, err = run([*circuito, transcript_file, "--tabella", "--netlist", deck, *options])
+    with open(transcript_file, "rb") as source:
+        transcript = source.read()
+    code, out, err = run([manualetto, "circuito", "--tabella", "--netlist", deck, *options], stdin=transcript)
     if code != 0:
         raise RuntimeError(f"circuito --tabella: {err.decode()}")
     lines = out.decode().splitlines()
     header = lines[0].split("\t")
     rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
-    code, page, err = run([*circuito, transcript_file, *options])
+    code, page, err = run([manualetto, "circuito", *options], stdin=transcript)
     if code != 0:
         raise RuntimeError(f"circuito: {err.decode()}")
     found = re.search(r"^Clock: ([0-9.e+]+) Hz, rapporto (\d+)", page.decode(), re.M)

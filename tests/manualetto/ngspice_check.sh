@@ -1,5 +1,5 @@
 #!/bin/sh
-# ngspice_check.sh MANUALETTO PASSABANDA CIRCUITO... -- runs the ngspice
+# ngspice_check.sh MANUALETTO PASSABANDA -- runs the ngspice
 # decks of `circuito` for designs made through the real pipeline and
 # compares them with the mode's equations (ngspice_check.py). Skips (77)
 # only when ngspice (Debian package ngspice), the system python or its
