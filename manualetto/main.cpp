@@ -221,7 +221,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   Outcome outcome;
   try {
-    outcome = outcomeOf(parseCommandLine(args));
+    const Request request = parseCommandLine(args);
+    try {
+      outcome = outcomeOf(request);
+    } catch (UsageError& error) {
+      // A figure the command cannot use with its input (a clock, say): the
+      // usage of that command.
+      error.command = std::string(args.front());
+      throw;
+    }
   } catch (const UsageError& error) {
     std::cerr << "manualetto: " << error.what() << '\n' << usageHint(error.command);
     return usageStatus;
