@@ -11,6 +11,7 @@ namespace manualetto {
 namespace {
 
 constexpr int gridPoints = 2000;
+constexpr int cellGridPoints = 400;
 
 // The widest range of plotRange, which it gives when the response never
 // falls to -80 dB (an elliptic stop band of 40 dB, a one-pole low-pass).
@@ -279,9 +280,21 @@ Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const U
   panel.y = {"|H| [dB]", magnitudeFloorDb, magnitudeCeilingDb};
   const std::vector<double> grid = responseGrid(design.cascade, range);
   const std::vector<double> x = scaled(grid, unit.scale);
+  // A cell alone is smooth but for its own peak: a coarser grid and the
+  // peak with its half-power points draw it as well, at a fifth of the cost.
+  const std::vector<double> coarse = logSpaced(range, cellGridPoints);
   for (std::size_t i = 0; i < design.cascade.cells.size(); ++i) {
+    const Roots& cell = design.cascade.cells[i];
+    std::vector<double> own;
+    for (const Complex pole : cell.poles) {
+      for (const double omega : {std::abs(pole), std::abs(pole.imag()) - std::abs(pole.real()),
+                                 std::abs(pole.imag()) + std::abs(pole.real())}) {
+        if (omega >= range.from && omega <= range.to) own.push_back(omega);
+      }
+    }
+    const std::vector<double> cellGrid = sortedUnion(coarse, own);
     panel.curves.push_back(
-        {x, magnitudesOf(design.cascade.cells[i], grid), Stroke::Thin, paletteColour(i), "", 0.0});
+        {scaled(cellGrid, unit.scale), magnitudesOf(cell, cellGrid), Stroke::Thin, paletteColour(i), "", 0.0});
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
