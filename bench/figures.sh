@@ -36,7 +36,6 @@ program=${PASSABANDA:-$build/passabanda}
 timer=${SPAWN_TIMER:-$build/bench/spawn_timer}
 bench=${CONSOLE_BENCH:-$build/bench/console_bench}
 manualetto=${MANUALETTO:-$build/manualetto}
-[ -d "$manualetto" ] && manualetto=$manualetto/manualetto
 rounds=${ROUNDS:-15}
 startRounds=${START_ROUNDS:-1000}
 writeAllowance=16
