@@ -13,6 +13,7 @@
 #include "manualetto/command_table.h"
 #include "manualetto/page_text.h"
 #include "manualetto/plot.h"
+#include "manualetto/preferred_values.h"
 
 namespace manualetto {
 
@@ -365,11 +366,9 @@ void readCircuitOptions(const RawLine& line, Request& request) {
     request.clockRatio = found->second == "100" ? 100 : 50;
   }
   if (const auto found = line.options.find(Option::SeriesName); found != line.options.end()) {
-    constexpr std::pair<std::string_view, Series> names[] = {
-        {"E12", Series::E12}, {"E24", Series::E24}, {"E48", Series::E48}, {"E96", Series::E96}, {"E192", Series::E192}};
     bool known = false;
-    for (const auto& [name, series] : names) {
-      if (found->second == name) {
+    for (Series series : {Series::E12, Series::E24, Series::E48, Series::E96, Series::E192}) {
+      if (found->second == seriesName(series)) {
         request.series = series;
         known = true;
       }

@@ -140,6 +140,13 @@ const CommandSpec* findCommand(std::string_view name) {
   return nullptr;
 }
 
+std::string_view responseWord(Response response) {
+  for (const CommandSpec& command : commands) {
+    if (command.action == Action::Table && command.response == response) return command.name;
+  }
+  return "";
+}
+
 std::string commandNames(std::string_view lastJoin) {
   std::string names;
   const std::size_t count = std::size(commands);

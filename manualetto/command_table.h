@@ -58,6 +58,10 @@ const OptionSpec& specOf(Option option);
 // findCommand: the command of a name, or nullptr. Example: findCommand("ordine")->action == Action::Order.
 const CommandSpec* findCommand(std::string_view name);
 
+// responseWord: the command word of a response's table.
+// Example: responseWord(Response::Chebyshev) == "chebisheff".
+std::string_view responseWord(Response response);
+
 // commandNames: the names joined as Italian prose, the last two by lastJoin.
 // Example: commandNames(" e ") == "butterworth, chebisheff, bessel, ellittico e ordine".
 std::string commandNames(std::string_view lastJoin);

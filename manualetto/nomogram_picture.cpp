@@ -88,23 +88,16 @@ std::vector<double> logGrid(double low, double high, int count) {
   return grid;
 }
 
-std::vector<double> linearGrid(double low, double high, int count) {
-  std::vector<double> grid;
-  for (int i = 0; i < count; ++i) grid.push_back(low + (high - low) * i / (count - 1));
-  return grid;
-}
-
 // The grid with every zero of the curves on the jΩ axis inside it added,
 // so that each null is drawn to the bottom of the panel.
-std::vector<double> withZeros(std::vector<double> grid, const Nomogram& nomogram) {
+std::vector<double> withZeros(const std::vector<double>& grid, const Nomogram& nomogram) {
+  std::vector<double> zeros;
   for (const NomogramCurve& curve : nomogram.curves) {
     for (const Complex zero : curve.response.zeros) {
-      if (zero.imag() > grid.front() && zero.imag() < grid.back()) grid.push_back(zero.imag());
+      if (zero.imag() > grid.front() && zero.imag() < grid.back()) zeros.push_back(zero.imag());
     }
   }
-  std::sort(grid.begin(), grid.end());
-  grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
-  return grid;
+  return sortedUnion(grid, zeros);
 }
 
 std::vector<double> attenuations(const Roots& response, const std::vector<double>& grid) {
@@ -224,7 +217,7 @@ Panel zoomPanel(const Request& request, const Nomogram& nomogram) {
   panel.title = "banda passante";
   panel.x = {"Ω", omegaLow, zoomHigh, Scale::Linear};
   panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(request), Scale::Linear, true};
-  panel.curves = curvesOn(nomogram, linearGrid(omegaLow, zoomHigh, zoomPoints), false);
+  panel.curves = curvesOn(nomogram, linearSpaced({omegaLow, zoomHigh}, zoomPoints), false);
   if (hasRipple(request.response)) {
     panel.shades.push_back({0.0, 1.0, static_cast<double>(request.rippleDb), INFINITY});
   }

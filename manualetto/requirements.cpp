@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "manualetto/command_table.h"
 #include "manualetto/filter_order.h"
 #include "manualetto/page_text.h"
 #include "manualetto/prototype_table.h"
@@ -37,16 +38,6 @@ std::vector<double> attenuationsAt(const Request& table, const std::vector<doubl
   std::vector<double> attenuations;
   for (double omega : omegas) attenuations.push_back(-magnitudeDb(cascade.total, omega));
   return attenuations;
-}
-
-std::string responseName(Response response) {
-  switch (response) {
-    case Response::Butterworth: return "butterworth";
-    case Response::Chebyshev: return "chebisheff";
-    case Response::Bessel: return "bessel";
-    case Response::Elliptic: return "ellittico";
-  }
-  return "";
 }
 
 std::string number(double value) { return typedNumber(static_cast<long double>(value)); }
@@ -155,7 +146,7 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
   page.line("");
   page.line("Ordine minimo n (n celle del 2° ordine nel passabanda, che ha ordine 2n):");
   for (const ResponseOrder& order : orders) {
-    std::string row = responseName(order.response);
+    std::string row(responseWord(order.response));
     row.resize(12, ' ');
     if (!order.poles) {
       page.line(row + " n oltre " + std::to_string(maxPoles) + ": nessuna tabella del manualetto");
@@ -180,7 +171,7 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
 std::string requirementsTable(const RequirementFigures& figures, const std::vector<ResponseOrder>& orders) {
   std::string table = "risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\n";
   for (const ResponseOrder& order : orders) {
-    table.append(responseName(order.response)).append("\t").append(order.poles ? std::to_string(*order.poles) : "-");
+    table.append(responseWord(order.response)).append("\t").append(order.poles ? std::to_string(*order.poles) : "-");
     for (double figure : {figures.f0, figures.qbp, figures.selectivity}) table.append("\t").append(tableNumber(figure));
     // The columns of the lower and the upper stop edge.
     for (int side = 0; side < 2; ++side) {

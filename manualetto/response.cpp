@@ -141,9 +141,7 @@ std::vector<double> candidatesOf(const Roots& h, double from, double to) {
   };
   for (const Complex z : h.zeros) addRootPoints(z);
   for (const Complex p : h.poles) addRootPoints(p);
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  return points;
+  return sortedUnion(std::move(points), {});
 }
 
 // The top of the hill in [a, b], where the slope of ln|H| goes from
@@ -439,6 +437,20 @@ std::vector<double> logSpaced(const Range& range, int count) {
   const double step = (std::log(range.to) - low) / (count - 1);
   for (int i = 0; i + 1 < count; ++i) points.push_back(std::exp(low + step * i));
   points.push_back(range.to);
+  return points;
+}
+
+std::vector<double> linearSpaced(const Range& range, int count) {
+  std::vector<double> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) points.push_back(range.from + (range.to - range.from) * i / (count - 1));
+  return points;
+}
+
+std::vector<double> sortedUnion(std::vector<double> points, const std::vector<double>& more) {
+  points.insert(points.end(), more.begin(), more.end());
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
   return points;
 }
 

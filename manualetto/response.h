@@ -151,4 +151,11 @@ Range bandpassEdges(double qbp);
 // Example: logSpaced({.1, 10}, 3) == {.1, 1, 10}.
 std::vector<double> logSpaced(const Range& range, int count);
 
+// linearSpaced: the same, evenly spaced. Example: linearSpaced({0, 1}, 3) == {0, .5, 1}.
+std::vector<double> linearSpaced(const Range& range, int count);
+
+// sortedUnion: the points and the more, sorted, each value once.
+// Example: sortedUnion({2, 1}, {1, 3}) == {1, 2, 3}.
+std::vector<double> sortedUnion(std::vector<double> points, const std::vector<double>& more);
+
 }  // namespace manualetto

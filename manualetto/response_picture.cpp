@@ -75,12 +75,6 @@ std::string withUnit(double value, const Unit& unit) {
 
 // ---------------------------------------------------------------- sampling
 
-std::vector<double> linearSpaced(const Range& range, int count) {
-  std::vector<double> points;
-  for (int i = 0; i < count; ++i) points.push_back(range.from + (range.to - range.from) * i / (count - 1));
-  return points;
-}
-
 // The cells' centre frequencies and the total's zeros on the jω axis that
 // lie within the range.
 std::vector<double> featuresOf(const Cascade& cascade, const Range& range) {
@@ -95,13 +89,6 @@ std::vector<double> featuresOf(const Cascade& cascade, const Range& range) {
     if (zero.real() == 0.0 && zero.imag() > 0.0) add(zero.imag());
   }
   return features;
-}
-
-std::vector<double> sortedUnion(std::vector<double> points, const std::vector<double>& more) {
-  points.insert(points.end(), more.begin(), more.end());
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  return points;
 }
 
 std::vector<double> magnitudesOf(const Roots& h, const std::vector<double>& grid) {
