@@ -73,30 +73,30 @@ struct RawLine {
 void addOption(RawLine& line, const std::vector<std::string_view>& args, std::size_t& i) {
   const std::string_view arg = args[i];
   const std::size_t equals = arg.find('=');
-  const OptionSpec* spec = findOption(arg.substr(0, equals));
-  if (spec == nullptr) throw UsageError("opzione sconosciuta " + quoted(arg));
-  if (line.options.count(spec->option) != 0) throw UsageError("l'opzione " + std::string(spec->name) + " è ripetuta");
+  const OptionSpec* entry = findOption(arg.substr(0, equals));
+  if (entry == nullptr) throw UsageError("opzione sconosciuta " + quoted(arg));
+  if (line.options.count(entry->option) != 0) throw UsageError("l'opzione " + std::string(entry->name) + " è ripetuta");
   std::string_view value;
-  if (spec->kind == ValueKind::None) {
+  if (entry->kind == ValueKind::None) {
     if (equals != std::string_view::npos) {
-      throw UsageError("l'opzione " + std::string(spec->name) + " non vuole un valore");
+      throw UsageError("l'opzione " + std::string(entry->name) + " non vuole un valore");
     }
   } else if (equals != std::string_view::npos) {
     value = arg.substr(equals + 1);
   } else if (i + 1 < args.size()) {
     value = args[++i];
   } else {
-    throw UsageError("all'opzione " + std::string(spec->name) + " manca il valore");
+    throw UsageError("all'opzione " + std::string(entry->name) + " manca il valore");
   }
-  line.options[spec->option] = value;
-  if (spec->valueCount < 2) return;
+  line.options[entry->option] = value;
+  if (entry->valueCount < 2) return;
   // 2. The second value: the next argument, which an optional one must look
   // like (a number), so that an operand or an option after it stays one.
   const bool next = i + 1 < args.size() && (!args[i + 1].starts_with("-") || looksLikeNumber(args[i + 1]));
-  if (next && (!spec->secondOptional || looksLikeNumber(args[i + 1]))) {
-    line.secondValues[spec->option] = args[++i];
-  } else if (!spec->secondOptional) {
-    throw UsageError("all'opzione " + std::string(spec->name) + " manca il secondo valore");
+  if (next && (!entry->secondOptional || looksLikeNumber(args[i + 1]))) {
+    line.secondValues[entry->option] = args[++i];
+  } else if (!entry->secondOptional) {
+    throw UsageError("all'opzione " + std::string(entry->name) + " manca il secondo valore");
   }
 }
 

@@ -120,15 +120,15 @@ std::span<const OptionSpec> optionTable() { return options; }
 std::span<const CommandSpec> commandTable() { return commands; }
 
 const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : options) {
-    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+  for (const OptionSpec& entry : options) {
+    if (entry.name == name || (!entry.alias.empty() && entry.alias == name)) return &entry;
   }
   return nullptr;
 }
 
 const OptionSpec& specOf(Option option) {
-  for (const OptionSpec& spec : options) {
-    if (spec.option == option) return spec;
+  for (const OptionSpec& entry : options) {
+    if (entry.option == option) return entry;
   }
   return options[0];  // every Option has its row
 }

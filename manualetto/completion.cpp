@@ -27,11 +27,11 @@ std::string optionsOf(const CommandSpec& command) {
 std::string valueArms() {
   std::string arms;
   std::string files;
-  for (const OptionSpec& spec : optionTable()) {
-    if (spec.kind == ValueKind::Choice) {
-      arms.append("    ").append(spec.name).append(") words=\"").append(joined(spec.choices)).append("\" ;;\n");
-    } else if (spec.kind == ValueKind::File) {
-      files.append(files.empty() ? "" : "|").append(spec.name);
+  for (const OptionSpec& entry : optionTable()) {
+    if (entry.kind == ValueKind::Choice) {
+      arms.append("    ").append(entry.name).append(") words=\"").append(joined(entry.choices)).append("\" ;;\n");
+    } else if (entry.kind == ValueKind::File) {
+      files.append(files.empty() ? "" : "|").append(entry.name);
     }
   }
   if (!files.empty()) {

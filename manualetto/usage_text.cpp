@@ -34,13 +34,13 @@ std::size_t columnsOf(std::string_view utf8) {
 
 // "  --ripple R        ondulazione ...", the help's further lines under it;
 // a short alias stands before the name ("-h, --help").
-void appendOption(std::string& out, const OptionSpec& spec) {
+void appendOption(std::string& out, const OptionSpec& entry) {
   std::string head = "  ";
-  if (spec.alias.starts_with("-") && !spec.alias.starts_with("--")) head.append(spec.alias).append(", ");
-  head.append(spec.name);
-  if (!spec.valueName.empty()) head.append(" ").append(spec.valueName);
+  if (entry.alias.starts_with("-") && !entry.alias.starts_with("--")) head.append(entry.alias).append(", ");
+  head.append(entry.name);
+  if (!entry.valueName.empty()) head.append(" ").append(entry.valueName);
   out += head;
-  std::string_view help = spec.help;
+  std::string_view help = entry.help;
   std::size_t used = columnsOf(head);
   if (used >= optionColumn) {  // a long head: its help under it
     out += '\n';
@@ -81,7 +81,7 @@ std::string makeHelp() {
     appendSynopsis(out, "  ", command);
   }
   out += "\nOpzioni:\n";
-  for (const OptionSpec& spec : optionTable()) appendOption(out, spec);
+  for (const OptionSpec& entry : optionTable()) appendOption(out, entry);
   out += "\n";
   out += closing;
   return out;
@@ -96,8 +96,8 @@ std::string_view helpText() {
 
 std::string usageHint(std::string_view command) {
   std::string out;
-  if (const CommandSpec* spec = findCommand(command)) {
-    appendSynopsis(out, "Uso: ", *spec);
+  if (const CommandSpec* entry = findCommand(command)) {
+    appendSynopsis(out, "Uso: ", *entry);
   } else {
     out.append("Uso: manualetto COMANDO [ARGOMENTO] [OPZIONI], dove COMANDO è\n     ")
         .append(commandNames(" o "))

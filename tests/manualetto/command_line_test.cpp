@@ -142,12 +142,12 @@ TEST(CommandTable, UsageLinesNameTheOptionsEachCommandTakes) {
     used.insert(taken.begin(), taken.end());
   }
   const std::string help(helpText());
-  for (const OptionSpec& spec : optionTable()) {
-    if (spec.option != Option::Help && spec.option != Option::Version) {
-      EXPECT_TRUE(used.count(std::string(spec.name))) << spec.name;
+  for (const OptionSpec& entry : optionTable()) {
+    if (entry.option != Option::Help && entry.option != Option::Version) {
+      EXPECT_TRUE(used.count(std::string(entry.name))) << entry.name;
     }
-    EXPECT_NE(help.find(std::string(spec.name)), std::string::npos) << spec.name;
-    EXPECT_EQ(findOption(spec.name), &spec);
+    EXPECT_NE(help.find(std::string(entry.name)), std::string::npos) << entry.name;
+    EXPECT_EQ(findOption(entry.name), &entry);
   }
   for (const CommandSpec& command : commandTable()) {
     const std::string firstLine(command.synopsis.substr(0, command.synopsis.find('\n')));
