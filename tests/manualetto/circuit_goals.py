@@ -20,9 +20,10 @@ or when a design is refused for a reason other than a section out of reach
 
 import concurrent.futures
 import os
-import subprocess
 import sys
 import tempfile
+
+from pipeline import run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
 
@@ -39,11 +40,6 @@ RESPONSES = [
 ORDERS = range(2, 11)
 QBPS = [2, 3, 5, 10, 20, 50]
 CENTRES = [1000, 3300, 12500]
-
-
-def run(args, stdin=None):
-    done = subprocess.run(args, input=stdin, capture_output=True)
-    return done.returncode, done.stdout, done.stderr
 
 
 def transcript(work, name, options, n, qbp):

@@ -25,11 +25,12 @@ table gives.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 import numpy as np
+
+from pipeline import Pipeline, run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
 
@@ -45,16 +46,7 @@ worst = {"pass band dB": 0.0, "down to -60 dB": 0.0, "peak vs G dB": 0.0, "peak 
 compared = 0
 
 
-def run(args, stdin=None):
-    done = subprocess.run(args, input=stdin, capture_output=True)
-    return done.returncode, done.stdout, done.stderr
-
-
-def transcript_of_script(args):
-    code, script, err = run([manualetto, *map(str, args)])
-    if code != 0:
-        raise RuntimeError(f"manualetto {args}: {err.decode()}")
-    return run([passabanda], stdin=script)[1]
+transcript_of_script = Pipeline(manualetto, passabanda).of_script
 
 
 def circuit_of(transcript_file, options, deck):

@@ -16,11 +16,12 @@ them, differ from the exact design by a few parts in ten million in
 frequency; the tolerances below are what that allows.
 """
 
-import subprocess
 import sys
 
 import numpy as np
 from scipy import signal
+
+from pipeline import Pipeline, run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
 failures = []
@@ -33,20 +34,9 @@ PHASE_DEG = 0.05   # wherever the magnitude is above -80 dB
 DELAY_REL = 1e-3   # wherever the magnitude is above -60 dB
 
 
-def run(args, stdin=None):
-    done = subprocess.run(args, input=stdin, capture_output=True)
-    return done.returncode, done.stdout, done.stderr
-
-
-def transcript_of_script(args):
-    code, script, err = run([manualetto, *map(str, args)])
-    if code != 0:
-        raise RuntimeError(f"manualetto {args}: {err.decode()}")
-    return run([passabanda], stdin=script)[1]
-
-
-def transcript_of_answers(answers):
-    return run([passabanda], stdin="".join(f"{a}\n" for a in answers).encode())[1]
+pipe = Pipeline(manualetto, passabanda)
+transcript_of_script = pipe.of_script
+transcript_of_answers = pipe.of_answers
 
 
 def table_of(transcript, extra=()):
