@@ -30,7 +30,7 @@ import tempfile
 
 import numpy as np
 
-from pipeline import Pipeline, run
+from pipeline import Pipeline, report, run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
 
@@ -201,10 +201,4 @@ with tempfile.TemporaryDirectory() as work:
         except (RuntimeError, ValueError, IndexError) as error:
             failures.append(f"{label}: {error}")
 
-for failure in failures:
-    print("FALLITO:", failure)
-print("largest differences between ngspice and the mode equations:")
-for name, figure in worst.items():
-    print(f"  {name}: {figure:.3g}")
-print(f"{compared} points compared, {len(failures)} failures")
-sys.exit(1 if failures else 0)
+sys.exit(report(failures, worst, compared, "largest differences between ngspice and the mode equations:"))

@@ -29,3 +29,14 @@ class Pipeline:
     def of_answers(self, answers):
         """The transcript of passabanda given these answers, one a line."""
         return run([self.passabanda], stdin="".join(f"{a}\n" for a in answers).encode())[1]
+
+
+def report(failures, worst, compared, heading):
+    """Prints the failures and the largest differences, and gives the exit status."""
+    for failure in failures:
+        print("FALLITO:", failure)
+    print(heading)
+    for name, figure in worst.items():
+        print(f"  {name}: {figure:.3g}")
+    print(f"{compared} points compared, {len(failures)} failures")
+    return 1 if failures else 0

@@ -21,7 +21,7 @@ import sys
 import numpy as np
 from scipy import signal
 
-from pipeline import Pipeline, run
+from pipeline import Pipeline, report, run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
 failures = []
@@ -169,10 +169,4 @@ for args, prototype in NOMOGRAMS:
         if error > 1e-4:
             failures.append(f"{label} n={n}: differs by {error:.3g} dB")
 
-for failure in failures:
-    print("FALLITO:", failure)
-print("largest differences from scipy.signal over the response tables:")
-for name, value in worst.items():
-    print(f"  {name}: {value:.3g}")
-print(f"{compared} points compared, {len(failures)} failures")
-sys.exit(1 if failures else 0)
+sys.exit(report(failures, worst, compared, "largest differences from scipy.signal over the response tables:"))
