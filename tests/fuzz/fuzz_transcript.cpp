@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "manualetto/transcript.h"
+#include "manualetto/dialogue/transcript.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

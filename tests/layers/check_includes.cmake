@@ -1,38 +1,11 @@
-# check_includes.cmake -- every source file of a layer includes only its own
-# folder and the layers cmake/layers.cmake lets it use, and only the
-# platform layer includes the terminal's and the signals' headers.
+# check_includes.cmake -- the includes of every source file of every layer,
+# sub-folders included, follow cmake/layers.cmake (cmake/check_includes.cmake).
 #
 #   cmake -DSOURCE_DIR=<checkout> -P tests/layers/check_includes.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${SOURCE_DIR}/cmake/layers.cmake)
+include(${SOURCE_DIR}/cmake/check_includes.cmake)
 
-set(faults "")
-foreach(layer ${PASSABANDA_LAYERS})
-  file(GLOB sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
-  if(NOT sources)
-    list(APPEND faults "${layer}/ has no sources")
-  endif()
-  foreach(source ${sources})
-    file(STRINGS ${source} includes REGEX "^#include [<\"]")
-    file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
-    foreach(line ${includes})
-      if(line MATCHES "^#include \"([a-z_]+)/")
-        set(used ${CMAKE_MATCH_1})
-        if(NOT used STREQUAL layer AND NOT used IN_LIST LAYER_USES_${layer})
-          list(APPEND faults "${name}: ${line} (the ${layer} layer may not use ${used}/)")
-        endif()
-      elseif(line MATCHES "^#include <(.+)>")
-        set(header ${CMAKE_MATCH_1})
-        if(header IN_LIST PLATFORM_ONLY_HEADERS AND NOT layer STREQUAL platform)
-          list(APPEND faults "${name}: ${line} (only the platform layer)")
-        endif()
-      elseif(line MATCHES "^#include \"")
-        list(APPEND faults "${name}: ${line} (include by the layer's folder)")
-      endif()
-    endforeach()
-  endforeach()
-endforeach()
-
+check_layer_includes(${SOURCE_DIR} faults)
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "includes across the layers:\n  ${text}")

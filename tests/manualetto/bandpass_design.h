@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "manualetto/prototype_table.h"
-#include "manualetto/response.h"
+#include "manualetto/prototype/prototype_table.h"
+#include "manualetto/response/response.h"
 
 namespace manualetto::testing {
 

@@ -1,6 +1,6 @@
 // circuit_page_test.cpp -- the texts of `circuito`: the table of
 // --tabella, the page, the ngspice deck and what circuitOutput gives.
-#include "manualetto/circuit_page.h"
+#include "manualetto/pages/circuit_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <variant>
 #include <vector>
 
-#include "manualetto/circuit_command.h"
-#include "manualetto/command_line.h"
-#include "manualetto/netlist.h"
+#include "manualetto/cli/circuit_command.h"
+#include "manualetto/cli/command_line.h"
+#include "manualetto/circuit/netlist.h"
 
 namespace manualetto {
 namespace {

@@ -2,7 +2,7 @@
 // sections: the pairing of zeros with poles, the order, the resistors
 // against the mode's equations worked out here, the equal peaks of every
 // output, the clock, and the designs and clocks that cannot be built.
-#include "manualetto/circuit.h"
+#include "manualetto/circuit/circuit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "manualetto/command_line.h"
+#include "manualetto/cli/command_line.h"
 
 namespace manualetto {
 namespace {

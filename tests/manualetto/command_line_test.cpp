@@ -1,6 +1,6 @@
 // command_line_test.cpp -- which requests the command line gives, and which
 // lines it refuses with which message.
-#include "manualetto/command_line.h"
+#include "manualetto/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "manualetto/command_table.h"
-#include "manualetto/usage_text.h"
+#include "manualetto/cli/command_table.h"
+#include "manualetto/cli/usage_text.h"
 
 namespace manualetto {
 namespace {

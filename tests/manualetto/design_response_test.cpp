@@ -1,7 +1,7 @@
 // design_response_test.cpp -- the response of the designs that transcripts
 // hold: which cells are poles and which zeros, the titles, the choice of a
 // design, and the table of `risposta --tabella`.
-#include "manualetto/design_response.h"
+#include "manualetto/response/design_response.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "manualetto/command_line.h"
+#include "manualetto/cli/command_line.h"
 
 namespace manualetto {
 namespace {

@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "manualetto/nomogram.h"
-#include "manualetto/nomogram_picture.h"
-#include "manualetto/plot.h"
-#include "manualetto/response_picture.h"
+#include "manualetto/response/nomogram.h"
+#include "manualetto/picture/nomogram_picture.h"
+#include "manualetto/picture/plot.h"
+#include "manualetto/picture/response_picture.h"
 #include "tests/manualetto/bandpass_design.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // elliptic_functions_test.cpp -- integrals, Jacobi functions and the nome
 // inversion, against reference values and their own identities.
-#include "manualetto/elliptic_functions.h"
+#include "manualetto/numerics/elliptic_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // nomogram_test.cpp -- the nomogram's curves against the closed forms of
 // their responses, the properties of the elliptic and Bessel curves, and
 // leastOrderAt against the ordine command's formulas (leastOrders).
-#include "manualetto/nomogram.h"
+#include "manualetto/response/nomogram.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "manualetto/chebyshev.h"
-#include "manualetto/elliptic.h"
-#include "manualetto/filter_order.h"
+#include "manualetto/prototype/chebyshev.h"
+#include "manualetto/prototype/elliptic.h"
+#include "manualetto/prototype/filter_order.h"
 
 namespace manualetto {
 namespace {

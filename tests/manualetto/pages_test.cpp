@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "text/number_text.h"
-#include "manualetto/order_page.h"
-#include "manualetto/page_text.h"
-#include "manualetto/prototype_table.h"
-#include "manualetto/script_page.h"
-#include "manualetto/table_page.h"
+#include "manualetto/pages/order_page.h"
+#include "manualetto/pages/page_text.h"
+#include "manualetto/prototype/prototype_table.h"
+#include "manualetto/dialogue/script_page.h"
+#include "manualetto/pages/table_page.h"
 
 namespace manualetto {
 namespace {

@@ -1,6 +1,6 @@
 // preferred_values_test.cpp -- the IEC 60063 series, the values of a range,
 // the nearest value and the way values are written.
-#include "manualetto/preferred_values.h"
+#include "manualetto/circuit/preferred_values.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "manualetto/bessel.h"
-#include "manualetto/butterworth.h"
-#include "manualetto/chebyshev.h"
-#include "manualetto/elliptic.h"
-#include "manualetto/filter_order.h"
+#include "manualetto/prototype/bessel.h"
+#include "manualetto/prototype/butterworth.h"
+#include "manualetto/prototype/chebyshev.h"
+#include "manualetto/prototype/elliptic.h"
+#include "manualetto/prototype/filter_order.h"
 
 namespace manualetto {
 namespace {

@@ -1,15 +1,15 @@
 // requirements_test.cpp -- requirements in Hz: the centre, QBP, which stop
 // edge binds, the script of a design, and the mask on a response.
-#include "manualetto/requirements.h"
+#include "manualetto/response/requirements.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "manualetto/chebyshev.h"
-#include "manualetto/mask.h"
-#include "manualetto/prototype_table.h"
+#include "manualetto/prototype/chebyshev.h"
+#include "manualetto/response/mask.h"
+#include "manualetto/prototype/prototype_table.h"
 
 namespace manualetto {
 namespace {

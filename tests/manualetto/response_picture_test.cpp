@@ -2,7 +2,7 @@
 // edges, the -3 dB edges against designs whose edges are known, the grid,
 // which curves each panel has, the zoom's range, the units with f0, and the
 // infinite values at an elliptic design's zeros.
-#include "manualetto/response_picture.h"
+#include "manualetto/picture/response_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "manualetto/prototype_table.h"
+#include "manualetto/prototype/prototype_table.h"
 #include "tests/manualetto/bandpass_design.h"
 
 namespace manualetto {

@@ -3,7 +3,7 @@
 // (the numbers come from response_reference.py), the branches of the phase
 // checked against a direct complex evaluation, normalisation, the band-pass
 // numerator, the peak search, the plot range and the time of a 100-cell run.
-#include "manualetto/response.h"
+#include "manualetto/response/response.h"
 
 #include <gtest/gtest.h>
 

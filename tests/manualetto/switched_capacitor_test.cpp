@@ -2,7 +2,7 @@
 // the values it gives meet the mode's equations, worked out here on their
 // own; it finds the best pair that a search of every pair finds; it beats
 // rounding each value on its own; the reach of a Q.
-#include "manualetto/switched_capacitor.h"
+#include "manualetto/circuit/switched_capacitor.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manualetto/transcript.h"
+#include "manualetto/dialogue/transcript.h"
 
 namespace manualetto {
 namespace {

@@ -1,0 +1,27 @@
+// circuit_command.h -- `manualetto circuito`: the resistors of the
+// switched-capacitor sections of a band-pass design, and its ngspice deck.
+#pragma once
+#include <string>
+
+#include "manualetto/response/design_response.h"
+#include "manualetto/cli/request.h"
+
+namespace manualetto {
+
+struct CircuitOutput {
+  std::string text;     // the page, or with --tabella the table
+  std::string netlist;  // the deck; empty unless request.netlist is set
+};
+
+// circuitOutput: the output of `circuito` for a design read from a
+// transcript (circuit.h says how the circuit is chosen, circuit_page.h and
+// netlist.h what is written). Throws UsageError with an Italian message
+// for a low-pass-only design (QBP <= 0), a clock at which some section
+// would need a resistor ratio outside the range (naming the section and
+// the clocks that would do), a section out of reach, and a gain the range
+// cannot set. The caller writes the deck to request.netlist.
+// Example: for the design "s 4 1 10" and --f0 10000 --tabella, text begins
+// "sezione\tfc\tQ\tR1" and has four rows.
+CircuitOutput circuitOutput(const DesignResponse& design, const Request& request);
+
+}  // namespace manualetto

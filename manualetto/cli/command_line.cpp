@@ -1,0 +1,464 @@
+// command_line.cpp -- parsing and checking the booklet's command line.
+#include "manualetto/cli/command_line.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "manualetto/cli/command_table.h"
+#include "manualetto/pages/page_text.h"
+#include "manualetto/picture/plot.h"
+#include "manualetto/circuit/preferred_values.h"
+
+namespace manualetto {
+
+// ---------------------------------------------------------------- numbers
+
+bool parseDecimal(std::string_view text, long double& value) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const auto digitsFrom = [&](std::size_t& pos) {
+    const std::size_t start = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    return pos - start;
+  };
+  std::size_t digits = digitsFrom(at);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    digits += digitsFrom(at);
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (digitsFrom(at) == 0) return false;
+  }
+  if (at != text.size()) return false;
+  const std::string copy(text);
+  errno = 0;
+  const long double parsed = std::strtold(copy.c_str(), nullptr);
+  if (errno == ERANGE && std::isinf(parsed)) return false;
+  value = parsed;
+  return std::isfinite(parsed);
+}
+
+// ---------------------------------------------------------------- raw line
+
+namespace {
+
+std::string quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+std::string nameOf(Option option) { return std::string(specOf(option).name); }
+
+bool looksLikeNumber(std::string_view text) {
+  long double ignored = 0.0L;
+  return parseDecimal(text, ignored);
+}
+
+// The arguments sorted into the command word, the operands and the options
+// with their texts, before any meaning is given to them.
+struct RawLine {
+  std::string_view command;
+  std::vector<std::string_view> operands;
+  std::map<Option, std::string_view> options;
+  std::map<Option, std::string_view> secondValues;  // "--banda F1 F2": F2
+};
+
+// addOption: the option at args[i] and its values, i moved past them.
+void addOption(RawLine& line, const std::vector<std::string_view>& args, std::size_t& i) {
+  const std::string_view arg = args[i];
+  const std::size_t equals = arg.find('=');
+  const OptionSpec* entry = findOption(arg.substr(0, equals));
+  if (entry == nullptr) throw UsageError("opzione sconosciuta " + quoted(arg));
+  if (line.options.count(entry->option) != 0) throw UsageError("l'opzione " + std::string(entry->name) + " è ripetuta");
+  std::string_view value;
+  if (entry->kind == ValueKind::None) {
+    if (equals != std::string_view::npos) {
+      throw UsageError("l'opzione " + std::string(entry->name) + " non vuole un valore");
+    }
+  } else if (equals != std::string_view::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    throw UsageError("all'opzione " + std::string(entry->name) + " manca il valore");
+  }
+  line.options[entry->option] = value;
+  if (entry->valueCount < 2) return;
+  // 2. The second value: the next argument, which an optional one must look
+  // like (a number), so that an operand or an option after it stays one.
+  const bool next = i + 1 < args.size() && (!args[i + 1].starts_with("-") || looksLikeNumber(args[i + 1]));
+  if (next && (!entry->secondOptional || looksLikeNumber(args[i + 1]))) {
+    line.secondValues[entry->option] = args[++i];
+  } else if (!entry->secondOptional) {
+    throw UsageError("all'opzione " + std::string(entry->name) + " manca il secondo valore");
+  }
+}
+
+RawLine sortArguments(const std::vector<std::string_view>& args) {
+  if (args.empty() || args[0].starts_with("-")) {
+    throw UsageError("manca il comando: " + commandNames(" o "));
+  }
+  RawLine line;
+  line.command = args[0];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg.starts_with("-") && !looksLikeNumber(arg)) {
+      addOption(line, args, i);
+    } else {
+      line.operands.push_back(arg);
+    }
+  }
+  return line;
+}
+
+// ---------------------------------------------------------------- meaning
+
+const CommandSpec& commandOf(std::string_view name) {
+  if (const CommandSpec* command = findCommand(name)) return *command;
+  throw UsageError("comando sconosciuto " + quoted(name) + ": i comandi sono " + commandNames(" e "));
+}
+
+bool contains(std::span<const Option> options, Option option) {
+  for (Option o : options) {
+    if (o == option) return true;
+  }
+  return false;
+}
+
+void checkOptions(const CommandSpec& command, const RawLine& line) {
+  for (const auto& [option, text] : line.options) {
+    if (!contains(command.required, option) && !contains(command.allowed, option)) {
+      throw UsageError("l'opzione " + nameOf(option) + " non si usa con " + std::string(command.name));
+    }
+  }
+  for (Option option : command.required) {
+    if (line.options.count(option) == 0) {
+      throw UsageError("manca l'opzione " + nameOf(option) + " per " + std::string(command.name));
+    }
+  }
+  const bool qbp = line.options.count(Option::Qbp) != 0;
+  const bool script = line.options.count(Option::Script) != 0;
+  if (command.action == Action::Table) {
+    if (script && !qbp) throw UsageError("--copione vuole anche --qbp Q, il QBP del passabanda");
+    if (qbp && !script) throw UsageError("--qbp si usa solo insieme a --copione");
+  }
+}
+
+int polesOf(const CommandSpec& command, const RawLine& line) {
+  if (line.operands.empty()) {
+    throw UsageError("manca il numero dei poli N dopo " + std::string(command.name));
+  }
+  if (line.operands.size() > 1) throw UsageError("argomento in più " + quoted(line.operands[1]));
+  const std::string_view text = line.operands[0];
+  long double value = 0.0L;
+  if (!parseDecimal(text, value) || value != std::floor(value)) {
+    throw UsageError("il numero dei poli " + quoted(text) + " non è un numero intero");
+  }
+  if (value < minPoles || value > maxPoles) {
+    throw UsageError("il numero dei poli deve essere da " + std::to_string(minPoles) + " a " +
+                     std::to_string(maxPoles) + ", non " + quoted(text));
+  }
+  return static_cast<int>(value);
+}
+
+std::optional<long double> numberOption(const RawLine& line, Option option) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return std::nullopt;
+  long double value = 0.0L;
+  if (!parseDecimal(found->second, value)) {
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero");
+  }
+  // Every figure is one passabanda could be given: a single-precision number.
+  if (value != 0.0L && (std::fabs(value) < FLT_MIN || std::fabs(value) > FLT_MAX)) {
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) +
+                     " esce dal campo dei numeri di passabanda (da 1.2E-38 a 3.4E+38)");
+  }
+  return value;
+}
+
+bool given(const RawLine& line, Option option) { return line.options.count(option) != 0; }
+
+// countOption: a whole number from lowest to highest, or nothing.
+std::optional<int> countOption(const RawLine& line, Option option, int lowest, int highest) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return std::nullopt;
+  long double value = 0.0L;
+  if (!parseDecimal(found->second, value) || value != std::floor(value)) {
+    throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero intero");
+  }
+  if (value < lowest || value > highest) {
+    throw UsageError(nameOf(option) + " va da " + std::to_string(lowest) + " a " + std::to_string(highest) +
+                     ", non " + quoted(found->second));
+  }
+  return static_cast<int>(value);
+}
+
+// frequencyOption: a frequency, which must be above zero.
+std::optional<long double> frequencyOption(const RawLine& line, Option option) {
+  const auto value = numberOption(line, option);
+  if (value && *value <= 0.0L) throw UsageError("la frequenza di " + nameOf(option) + " deve essere maggiore di 0");
+  return value;
+}
+
+std::string textOption(const RawLine& line, Option option) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return "";
+  if (found->second.empty()) throw UsageError("all'opzione " + nameOf(option) + " manca il nome del file");
+  return std::string(found->second);
+}
+
+BesselNorm normOf(const RawLine& line) {
+  const auto found = line.options.find(Option::Norm);
+  if (found == line.options.end() || found->second == "ritardo") return BesselNorm::Delay;
+  if (found->second == "3db" || found->second == "3dB") return BesselNorm::ThreeDb;
+  if (found->second == "fase") return BesselNorm::Phase;
+  throw UsageError("normalizzazione sconosciuta " + quoted(found->second) +
+                   ": --norm vale ritardo, 3db o fase");
+}
+
+// ---------------------------------------------------------------- values
+
+void readValues(const RawLine& line, Request& request) {
+  if (const auto ripple = numberOption(line, Option::Ripple)) {
+    if (*ripple <= 0.0L) throw UsageError("l'ondulazione --ripple deve essere maggiore di 0 dB");
+    if (*ripple > maxDecibels) throw UsageError("l'ondulazione --ripple va al più fino a 1000 dB");
+    request.rippleDb = *ripple;
+  }
+  if (const auto attenuation = numberOption(line, Option::Attenuation)) {
+    if (*attenuation <= request.rippleDb) {
+      throw UsageError("l'attenuazione --attenuazione deve essere maggiore dell'ondulazione --ripple");
+    }
+    if (*attenuation > maxDecibels) {
+      throw UsageError("l'attenuazione --attenuazione va al più fino a 1000 dB");
+    }
+    request.attenuationDb = *attenuation;
+  }
+  if (const auto selectivity = numberOption(line, Option::Selectivity)) {
+    if (*selectivity <= 1.0L) throw UsageError("la selettività --selettivita deve essere maggiore di 1");
+    if (static_cast<float>(*selectivity) <= 1.0f) {
+      throw UsageError("la selettività --selettivita non si distingue da 1 in singola precisione");
+    }
+    request.selectivity = *selectivity;
+  }
+  if (const auto qbp = numberOption(line, Option::Qbp)) {
+    if (*qbp <= 0.0L) throw UsageError("il QBP --qbp deve essere maggiore di 0");
+    request.qbp = *qbp;
+  }
+  request.norm = normOf(line);
+  request.table = given(line, Option::Tabulate);
+  request.output = textOption(line, Option::Output);
+  if (!request.output.empty()) {
+    try {
+      (void)imageFormatOf(request.output);
+    } catch (const PlotError&) {
+      throw UsageError("l'immagine " + quoted(request.output) + " vuole l'estensione .png, .svg o .pdf");
+    }
+  }
+  if (request.table && !request.output.empty()) throw UsageError("-o e --tabella non vanno insieme: o l'immagine o la tabella");
+}
+
+// ---------------------------------------------------------------- risposta
+
+void readResponseOptions(const RawLine& line, Request& request) {
+  request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
+  request.centreHz = frequencyOption(line, Option::CentreHz);
+  for (Option option : {Option::Points, Option::From, Option::To}) {
+    if (given(line, option) && !request.table) throw UsageError(nameOf(option) + " si usa solo con --tabella");
+  }
+  request.points = countOption(line, Option::Points, 2, 1'000'000).value_or(defaultPoints);
+  request.from = frequencyOption(line, Option::From);
+  request.to = frequencyOption(line, Option::To);
+  if (request.from.has_value() != request.to.has_value()) throw UsageError("--da e --a vanno date insieme");
+  if (request.from && *request.from >= *request.to) throw UsageError("--da deve essere minore di --a");
+}
+
+// ---------------------------------------------------------------- specifiche
+
+// secondNumber: the second value of an option of two, as numberOption reads
+// the first.
+std::optional<long double> secondNumber(const RawLine& line, Option option) {
+  const auto found = line.secondValues.find(option);
+  if (found == line.secondValues.end()) return std::nullopt;
+  RawLine single;
+  single.options[option] = found->second;
+  return numberOption(single, option);
+}
+
+std::optional<std::pair<long double, long double>> bandOf(const RawLine& line) {
+  const auto low = frequencyOption(line, Option::Band);
+  if (!low) return std::nullopt;
+  const auto high = secondNumber(line, Option::Band);
+  if (*high <= 0.0L) throw UsageError("la frequenza di --banda deve essere maggiore di 0");
+  if (*low >= *high) throw UsageError("--banda F1 F2 vuole F1 minore di F2");
+  return std::pair{*low, *high};
+}
+
+std::vector<long double> stopEdgesOf(const RawLine& line, const std::optional<std::pair<long double, long double>>& band) {
+  std::vector<long double> edges;
+  if (const auto first = frequencyOption(line, Option::StopEdges)) edges.push_back(*first);
+  if (const auto second = secondNumber(line, Option::StopEdges)) {
+    if (*second <= 0.0L) throw UsageError("la frequenza di --arresto deve essere maggiore di 0");
+    edges.push_back(*second);
+  }
+  std::sort(edges.begin(), edges.end());
+  if (!band) return edges;
+  for (long double edge : edges) {
+    if (edge >= band->first && edge <= band->second) {
+      throw UsageError("l'estremo " + typedNumber(edge) + " di --arresto sta nella banda passante");
+    }
+  }
+  if (edges.size() == 2 && !(edges[0] < band->first && edges[1] > band->second)) {
+    throw UsageError("con due estremi, --arresto ne vuole uno sotto la banda passante e uno sopra");
+  }
+  return edges;
+}
+
+void readRequirementOptions(const RawLine& line, Request& request) {
+  request.band = bandOf(line);
+  request.stopEdges = stopEdgesOf(line, request.band);
+  request.script = given(line, Option::Script);
+  if (const auto found = line.options.find(Option::ResponseName); found != line.options.end()) {
+    const CommandSpec* table = findCommand(found->second);
+    if (table == nullptr || table->action != Action::Table || table->response == Response::Bessel) {
+      throw UsageError("risposta sconosciuta " + quoted(found->second) + ": --risposta vale butterworth, chebisheff o ellittico");
+    }
+    request.scriptResponse = table->response;
+  }
+  if (request.script != request.scriptResponse.has_value()) {
+    throw UsageError("--risposta e --copione vanno dati insieme: il copione di quella risposta");
+  }
+  if (request.script && request.table) throw UsageError("--tabella e --copione non vanno insieme");
+}
+
+// The mask of risposta: a pass band with its ripple, stop edges with their
+// attenuation, or both.
+void readMaskOptions(const RawLine& line, Request& request) {
+  if (given(line, Option::Band) != given(line, Option::Ripple)) {
+    throw UsageError("--banda e --ripple vanno date insieme: la banda passante della maschera");
+  }
+  if (given(line, Option::StopEdges) != given(line, Option::Attenuation)) {
+    throw UsageError("--arresto e --attenuazione vanno date insieme: la banda attenuata della maschera");
+  }
+  request.band = bandOf(line);
+  request.stopEdges = stopEdgesOf(line, request.band);
+  request.verify = given(line, Option::Verify);
+  if (request.verify && !request.band && request.stopEdges.empty()) {
+    throw UsageError("--verifica vuole una maschera: --banda e --ripple, --arresto e --attenuazione");
+  }
+}
+
+// ---------------------------------------------------------------- circuito
+
+void readCircuitOptions(const RawLine& line, Request& request) {
+  request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
+  request.centreHz = frequencyOption(line, Option::CentreHz);
+  request.clockHz = frequencyOption(line, Option::Clock);
+  if (const auto found = line.options.find(Option::Ratio); found != line.options.end()) {
+    if (found->second != "100" && found->second != "50") {
+      throw UsageError("rapporto sconosciuto " + quoted(found->second) + ": --rapporto vale 100 o 50");
+    }
+    request.clockRatio = found->second == "100" ? 100 : 50;
+  }
+  if (const auto found = line.options.find(Option::SeriesName); found != line.options.end()) {
+    bool known = false;
+    for (Series series : {Series::E12, Series::E24, Series::E48, Series::E96, Series::E192}) {
+      if (found->second == seriesName(series)) {
+        request.series = series;
+        known = true;
+      }
+    }
+    if (!known) throw UsageError("serie sconosciuta " + quoted(found->second) + ": --serie vale E12, E24, E48, E96 o E192");
+  }
+  if (const auto gain = numberOption(line, Option::Gain)) {
+    if (*gain <= 0.0L) throw UsageError("il guadagno --guadagno deve essere maggiore di 0");
+    request.gain = *gain;
+  }
+  request.netlist = textOption(line, Option::Netlist);
+}
+
+// ---------------------------------------------------------------- nomogramma
+
+Response nomogramResponseOf(const RawLine& line) {
+  if (line.operands.empty()) throw UsageError("manca la risposta dopo nomogramma: butterworth, chebisheff, bessel o ellittico");
+  if (line.operands.size() > 1) throw UsageError("argomento in più " + quoted(line.operands[1]));
+  const std::string_view word = line.operands[0];
+  const CommandSpec* table = findCommand(word);
+  if (table == nullptr || table->action != Action::Table) {
+    throw UsageError("risposta sconosciuta " + quoted(word) + ": butterworth, chebisheff, bessel o ellittico");
+  }
+  return table->response;
+}
+
+// The options a nomogram takes depend on its response: those of the table
+// command, and the point (S, A) to read n at.
+void checkNomogramOptions(const RawLine& line, Request& request) {
+  const bool ripple = request.response == Response::Chebyshev || request.response == Response::Elliptic;
+  const bool elliptic = request.response == Response::Elliptic;
+  if (ripple && !given(line, Option::Ripple)) throw UsageError("manca l'opzione --ripple per questo nomogramma");
+  if (!ripple && given(line, Option::Ripple)) throw UsageError("--ripple si usa nel nomogramma di chebisheff e di ellittico");
+  if (elliptic && !given(line, Option::Attenuation)) throw UsageError("manca l'opzione --attenuazione per il nomogramma ellittico");
+  if (given(line, Option::Norm) && request.response != Response::Bessel) {
+    throw UsageError("--norm si usa nel nomogramma di bessel");
+  }
+  if (!elliptic && given(line, Option::Attenuation) != given(line, Option::Selectivity)) {
+    throw UsageError("--attenuazione e --selettivita vanno date insieme: il punto da cui si legge n");
+  }
+  request.poles = countOption(line, Option::Poles, minPoles, maxPoles).value_or(defaultNomogramPoles);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the request
+
+namespace {
+
+Request requestOf(const std::vector<std::string_view>& args) {
+  const RawLine line = sortArguments(args);
+  const CommandSpec& command = commandOf(line.command);
+  Request request;
+  request.action = command.action;
+  request.response = command.response;
+  if (command.action == Action::Nomogram) {
+    request.response = nomogramResponseOf(line);
+  } else if (command.operand.empty()) {
+    if (!line.operands.empty()) throw UsageError("argomento in più " + quoted(line.operands[0]));
+  } else {
+    request.poles = polesOf(command, line);
+  }
+  checkOptions(command, line);
+  readValues(line, request);
+  if (command.action == Action::Response) readResponseOptions(line, request);
+  if (command.action == Action::Response) readMaskOptions(line, request);
+  if (command.action == Action::Requirements) readRequirementOptions(line, request);
+  if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
+  if (command.action == Action::Circuit) readCircuitOptions(line, request);
+  if (command.action == Action::Table && given(line, Option::Script)) request.action = Action::Script;
+  return request;
+}
+
+}  // namespace
+
+Request parseCommandLine(const std::vector<std::string_view>& args) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") return Request{};
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    Request version;
+    version.action = Action::Version;
+    return version;
+  }
+  try {
+    return requestOf(args);
+  } catch (UsageError& error) {
+    if (!args.empty() && findCommand(args[0]) != nullptr) error.command = std::string(args[0]);
+    throw;
+  }
+}
+
+}  // namespace manualetto

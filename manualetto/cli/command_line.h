@@ -1,0 +1,46 @@
+// command_line.h -- the booklet's command line.
+//
+//   manualetto butterworth N
+//   manualetto chebisheff N --ripple R
+//   manualetto bessel N [--norm ritardo|3db|fase]
+//   manualetto ellittico N --ripple R --attenuazione A
+//   manualetto ordine --ripple R --attenuazione A --selettivita S
+//   ... a table command followed by --qbp Q --copione: the passabanda script
+//   manualetto --help
+//
+// Options take their value as the next argument or after "=" (--ripple=1);
+// they may stand before or after N.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "manualetto/cli/request.h"
+
+namespace manualetto {
+
+// A command line that cannot be carried out; what() is the Italian message
+// (UTF-8), without the program name and without a line end.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  // The command of the line, when it is one of the booklet's: the usage
+  // hint shows its synopsis.
+  std::string command;
+};
+
+// parseCommandLine: the request of the arguments after the program name,
+// or UsageError. --help (or -h) anywhere asks for the usage text.
+// Example: {"chebisheff", "4", "--ripple", "1"} gives a Chebyshev table of
+// 4 poles with r = 1; {"butterworth", "21"} throws "il numero dei poli
+// deve essere da 1 a 20, non «21»".
+Request parseCommandLine(const std::vector<std::string_view>& args);
+
+// parseDecimal: the value of a plain decimal number ("1", "-0.5", ".5",
+// "2.5e-3"), or false for any other text (hexadecimal, "inf", "nan",
+// "1,5", "1x", an empty text) and for a value beyond the long double range.
+// Example: parseDecimal("2.5e-3", v) sets v = 0.0025 and returns true.
+bool parseDecimal(std::string_view text, long double& value);
+
+}  // namespace manualetto

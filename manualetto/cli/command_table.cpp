@@ -1,0 +1,160 @@
+// command_table.cpp -- the table of the booklet's commands and options.
+#include "manualetto/cli/command_table.h"
+
+#include <string>
+
+namespace manualetto {
+
+namespace {
+
+constexpr std::string_view besselNorms[] = {"ritardo", "3db", "fase"};
+constexpr std::string_view clockRatios[] = {"100", "50"};
+constexpr std::string_view seriesNames[] = {"E12", "E24", "E48", "E96", "E192"};
+constexpr std::string_view scriptResponses[] = {"butterworth", "chebisheff", "ellittico"};
+
+constexpr OptionSpec options[] = {
+    {Option::Ripple, "--ripple", "", ValueKind::Number, "R", {},
+     "ondulazione picco-picco in banda passante, in dB (R > 0)"},
+    {Option::Attenuation, "--attenuazione", "", ValueKind::Number, "A", {},
+     "attenuazione minima in banda attenuata, in dB (A > R)"},
+    {Option::Selectivity, "--selettivita", "--selettività", ValueKind::Number, "S", {},
+     "banda attenuata / banda passante del passabanda (S > 1),\ncioè l'Ωs del passabasso prototipo (anche --selettività)"},
+    {Option::Norm, "--norm", "", ValueKind::Choice, "NORMA", besselNorms,
+     "normalizzazione di Bessel: ritardo (ritardo di gruppo 1 in\ncontinua, il valore usato se manca), 3db "
+     "(-3 dB a Ω=1),\nfase (asintoto del Butterworth, fase a metà circa a Ω=1)"},
+    {Option::Qbp, "--qbp", "", ValueKind::Number, "Q", {},
+     "il QBP totale del passabanda, per --copione (Q > 0)"},
+    {Option::Script, "--copione", "", ValueKind::None, "", {},
+     "invece della tabella, le risposte per passabanda:\nmanualetto butterworth 4 --qbp 10 --copione | passabanda"},
+    {Option::Design, "--progetto", "", ValueKind::Count, "K", {},
+     "il K-esimo progetto del trascritto, da 1 (l'ultimo se manca)"},
+    {Option::CentreHz, "--f0", "", ValueKind::Number, "HZ", {},
+     "la frequenza centrale del passabanda in Hz: frequenze in Hz,\nritardo in secondi (se manca, normalizzati: centro 1)"},
+    {Option::Tabulate, "--tabella", "", ValueKind::None, "", {},
+     "al posto dell'immagine, testo a tabulatori su stdout"},
+    {Option::Points, "--punti", "", ValueKind::Count, "N", {},
+     "i punti della tabella, spaziati in scala logaritmica (401)"},
+    {Option::From, "--da", "", ValueKind::Number, "F1", {}, "la prima frequenza della tabella"},
+    {Option::To, "--a", "", ValueKind::Number, "F2", {}, "l'ultima frequenza della tabella (F2 > F1)"},
+    {Option::Poles, "--poli", "", ValueKind::Count, "N", {}, "le curve del nomogramma, n da 1 a N (10, al più 20)"},
+    {Option::Output, "-o", "", ValueKind::File, "FILE", {},
+     "l'immagine, .png, .svg o .pdf (risposta.png, nomogramma.png)"},
+    {Option::Clock, "--clock", "", ValueKind::Number, "HZ", {},
+     "il clock comune dei filtri a capacità commutate (se manca,\nscelto vicino a rapporto·f0)"},
+    {Option::Ratio, "--rapporto", "", ValueKind::Choice, "100|50", clockRatios,
+     "il rapporto fra clock e frequenza centrale del chip (100)"},
+    {Option::SeriesName, "--serie", "", ValueKind::Choice, "SERIE", seriesNames,
+     "la serie dei valori normalizzati dei resistori: E12, E24,\nE48, E96 (il valore usato se manca) o E192"},
+    {Option::Gain, "--guadagno", "", ValueKind::Number, "G", {}, "il guadagno di picco del filtro intero (1)"},
+    {Option::Netlist, "--netlist", "", ValueKind::File, "FILE", {}, "scrive la netlist per ngspice del filtro intero"},
+    {Option::Band, "--banda", "", ValueKind::Number, "F1 F2", {},
+     "gli estremi della banda passante, dove finisce l'ondulazione", 2},
+    {Option::StopEdges, "--arresto", "", ValueKind::Number, "FS1 [FS2]", {},
+     "uno o due estremi della banda attenuata, in Hz", 2, true},
+    {Option::Verify, "--verifica", "", ValueKind::None, "", {},
+     "stato d'uscita 1 se il progetto non rispetta la maschera"},
+    {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
+     "la risposta del copione: butterworth, chebisheff o ellittico"},
+    {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
+    {Option::Version, "--version", "", ValueKind::None, "", {}, "la versione del programma"},
+};
+
+constexpr Option helpOnly[] = {Option::Help};
+constexpr Option ripple[] = {Option::Ripple};
+constexpr Option rippleAttenuation[] = {Option::Ripple, Option::Attenuation};
+constexpr Option orderFigures[] = {Option::Ripple, Option::Attenuation, Option::Selectivity};
+constexpr Option script[] = {Option::Qbp, Option::Script, Option::Help};
+constexpr Option butterworthOptions[] = {Option::Ripple, Option::Qbp, Option::Script, Option::Help};
+constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Option::Help};
+
+constexpr Option responseOptions[] = {Option::Design,    Option::CentreHz,  Option::Band,       Option::StopEdges,
+                                     Option::Ripple,    Option::Attenuation, Option::Verify,   Option::Output,
+                                     Option::Tabulate,  Option::Points,    Option::From,       Option::To,
+                                     Option::Help};
+constexpr Option requirements[] = {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges};
+constexpr Option requirementOptions[] = {Option::Tabulate, Option::ResponseName, Option::Script, Option::Help};
+constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
+                                      Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
+
+constexpr Option circuitRequired[] = {Option::CentreHz};
+constexpr Option circuitOptions[] = {Option::Design, Option::Clock, Option::Ratio,   Option::SeriesName,
+                                     Option::Gain,   Option::Netlist, Option::Tabulate, Option::Help};
+
+constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
+
+constexpr CommandSpec commands[] = {
+    {"butterworth", Action::Table, Response::Butterworth, "N", {}, butterworthOptions,
+     "butterworth N [--ripple R] [--qbp Q --copione]", tables},
+    {"chebisheff", Action::Table, Response::Chebyshev, "N", ripple, script,
+     "chebisheff N --ripple R [--qbp Q --copione]", tables},
+    {"bessel", Action::Table, Response::Bessel, "N", {}, besselScript,
+     "bessel N [--norm ritardo|3db|fase] [--qbp Q --copione]", tables},
+    {"ellittico", Action::Table, Response::Elliptic, "N", rippleAttenuation, script,
+     "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
+    {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
+     "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
+    {"specifiche", Action::Requirements, Response::Butterworth, "", requirements, requirementOptions,
+     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2]\n"
+     "[--tabella | --risposta RISPOSTA --copione]",
+     "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
+    {"risposta", Action::Response, Response::Butterworth, "", {}, responseOptions,
+     "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R]\n"
+     "[--arresto FS1 [FS2] --attenuazione A] [--verifica]\n"
+     "[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
+     "La risposta di un progetto (il trascritto di passabanda su standard input):"},
+    {"nomogramma", Action::Nomogram, Response::Butterworth, "RISPOSTA", {}, nomogramOptions,
+     "nomogramma RISPOSTA [--ripple R] [--attenuazione A] [--norm NORMA]\n"
+     "[--poli N] [--selettivita S] [-o FILE | --tabella]",
+     "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
+     "ellittico --ripple R --attenuazione A):"},
+    {"circuito", Action::Circuit, Response::Butterworth, "", circuitRequired, circuitOptions,
+     "circuito --f0 HZ [--progetto K] [--clock HZ]\n"
+     "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]",
+     "Il circuito di un progetto (il trascritto di passabanda su standard input):"},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() { return options; }
+
+std::span<const CommandSpec> commandTable() { return commands; }
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& entry : options) {
+    if (entry.name == name || (!entry.alias.empty() && entry.alias == name)) return &entry;
+  }
+  return nullptr;
+}
+
+const OptionSpec& specOf(Option option) {
+  for (const OptionSpec& entry : options) {
+    if (entry.option == option) return entry;
+  }
+  return options[0];  // every Option has its row
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& command : commands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+std::string_view responseWord(Response response) {
+  for (const CommandSpec& command : commands) {
+    if (command.action == Action::Table && command.response == response) return command.name;
+  }
+  return "";
+}
+
+std::string commandNames(std::string_view lastJoin) {
+  std::string names;
+  const std::size_t count = std::size(commands);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? lastJoin : std::string_view(", ");
+    names += commands[i].name;
+  }
+  return names;
+}
+
+}  // namespace manualetto

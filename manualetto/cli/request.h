@@ -1,0 +1,75 @@
+// request.h -- what one run of the booklet is asked to do.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "manualetto/prototype/bessel.h"
+
+namespace manualetto {
+
+enum class Response { Butterworth, Chebyshev, Bessel, Elliptic };
+
+enum class Action {
+  Help,      // --help: the usage text
+  Version,   // --version
+  Table,     // the prototype table of a response
+  Script,    // --qbp Q --copione: the answers for passabanda's manual path
+  Order,     // ordine: the least n of each response
+  Response,  // risposta: the response of a design read from a transcript
+  Nomogram,  // nomogramma: the attenuation curves from which n is read
+  Circuit,   // circuito: the resistors of the switched-capacitor sections
+  Requirements,  // specifiche: from the requirements in Hz to n and QBP
+};
+
+// The series of preferred values the resistors are taken from.
+enum class Series { E12, E24, E48, E96, E192 };
+
+// The smallest and largest number of poles that the tables cover.
+constexpr int minPoles = 1;
+constexpr int maxPoles = 20;
+
+// The largest ripple or attenuation accepted, in dB.
+constexpr long double maxDecibels = 1000.0L;
+
+// The points of a response table when --punti is not given.
+constexpr int defaultPoints = 401;
+// The curves of a nomogram when --poli is not given.
+constexpr int defaultNomogramPoles = 10;
+
+struct Request {
+  Action action = Action::Help;
+  Response response = Response::Butterworth;
+  int poles = 0;                      // Table, Script; Nomogram: the curves, n = 1 .. poles
+  long double rippleDb = 0.0L;        // Chebyshev, Elliptic, Order; Butterworth: R dB at Ω = 1 (0: -3 dB)
+  long double attenuationDb = 0.0L;   // Elliptic, Order; Nomogram: with the selectivity, the point read
+  long double selectivity = 0.0L;     // Order; Nomogram: the point read
+  long double qbp = 0.0L;             // Script
+  BesselNorm norm = BesselNorm::Delay;  // Bessel
+
+  // risposta
+  int design = 0;                     // --progetto K, from 1; 0 for the last
+  bool table = false;                 // --tabella: tab-separated text instead of a picture
+  int points = defaultPoints;         // --punti
+  std::optional<long double> from;    // --da, --a: the table's range
+  std::optional<long double> to;
+  std::optional<long double> centreHz;  // --f0
+  std::string output;                 // -o FILE; empty: the command's default name
+
+  // specifiche, and the mask of risposta (in Hz with --f0, else normalised)
+  std::optional<std::pair<long double, long double>> band;  // --banda F1 F2, F1 < F2
+  std::vector<long double> stopEdges;  // --arresto FS1 [FS2], ascending, outside the band
+  bool verify = false;                 // --verifica: exit 1 when the mask is not met
+  std::optional<Response> scriptResponse;  // specifiche --risposta: the response of --copione
+  bool script = false;                 // specifiche --copione
+
+  // circuito (with design and centreHz above)
+  std::optional<long double> clockHz;  // --clock; else chosen near ratio·f0
+  int clockRatio = 100;               // --rapporto 100|50
+  Series series = Series::E96;        // --serie
+  long double gain = 1.0L;            // --guadagno: the peak gain of the whole filter
+  std::string netlist;                // --netlist FILE
+};
+
+}  // namespace manualetto

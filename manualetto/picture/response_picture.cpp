@@ -1,0 +1,395 @@
+// response_picture.cpp -- the response of a design as a Figure.
+#include "manualetto/picture/response_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace manualetto {
+
+namespace {
+
+constexpr int gridPoints = 2000;
+constexpr int cellGridPoints = 400;
+
+// The widest range of plotRange, which it gives when the response never
+// falls to -80 dB (an elliptic stop band of 40 dB, a one-pole low-pass).
+constexpr double widestRange = 1e3;
+// Beyond the largest root (or below the smallest) by this much, such a
+// response has settled to its stop band.
+constexpr double rootMargin = 1.5;
+// The zoom's samples: enough for the ripples of every cell, each of which
+// adds one to the pass band.
+constexpr int zoomLeastPoints = 801;
+constexpr int zoomPointsPerCell = 40;
+constexpr int zoomMostPoints = 8001;
+
+constexpr double magnitudeFloorDb = -100.0;
+constexpr double magnitudeCeilingDb = 5.0;
+
+// The zoom reaches a quarter of the band beyond each edge.
+constexpr double zoomMargin = 0.25;
+
+// The delay panel reaches this much above the largest delay.
+constexpr double delayHeadroom = 1.15;
+
+constexpr Colour edgeColour{90, 90, 90};
+constexpr Colour halfPowerColour{213, 94, 0};
+constexpr Colour delayColour{0, 114, 178};
+
+// A scale from normalised values to the ones shown, and its unit's name.
+struct Unit {
+  double scale;
+  std::string name;
+};
+
+Unit frequencyUnit(const std::optional<double>& centreHz) {
+  if (!centreHz) return {1.0, ""};
+  if (*centreHz >= 1e7) return {*centreHz / 1e6, "MHz"};
+  if (*centreHz >= 1e4) return {*centreHz / 1e3, "kHz"};
+  return {*centreHz, "Hz"};
+}
+
+// The delay in seconds, or a thousandth, millionth, billionth of one,
+// whichever puts the largest value at 1 or above; units of 1/ω0 without f0.
+Unit delayUnit(const std::optional<double>& centreHz, double largest) {
+  if (!centreHz) return {1.0, ""};
+  const double perSecond = 1.0 / (2.0 * std::numbers::pi * *centreHz);
+  const double seconds = largest * perSecond;
+  if (seconds >= 1.0 || !std::isfinite(seconds) || seconds <= 0.0) return {perSecond, "s"};
+  if (seconds >= 1e-3) return {perSecond * 1e3, "ms"};
+  if (seconds >= 1e-6) return {perSecond * 1e6, "µs"};
+  return {perSecond * 1e9, "ns"};
+}
+
+std::string numberText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.5g", value);
+  return buffer;
+}
+
+std::string withUnit(double value, const Unit& unit) {
+  return unit.name.empty() ? numberText(value) : numberText(value) + " " + unit.name;
+}
+
+// ---------------------------------------------------------------- sampling
+
+// The cells' centre frequencies and the total's zeros on the jω axis that
+// lie within the range.
+std::vector<double> featuresOf(const Cascade& cascade, const Range& range) {
+  std::vector<double> features;
+  const auto add = [&](double omega) {
+    if (omega >= range.from && omega <= range.to) features.push_back(omega);
+  };
+  for (const Roots& cell : cascade.cells) {
+    if (!cell.poles.empty()) add(std::abs(cell.poles.front()));
+  }
+  for (const Complex zero : cascade.total.zeros) {
+    if (zero.real() == 0.0 && zero.imag() > 0.0) add(zero.imag());
+  }
+  return features;
+}
+
+std::vector<double> magnitudesOf(const Roots& h, const std::vector<double>& grid) {
+  std::vector<double> values;
+  values.reserve(grid.size());
+  for (const double omega : grid) values.push_back(magnitudeDb(h, omega));
+  return values;
+}
+
+std::vector<double> scaled(const std::vector<double>& values, double scale) {
+  std::vector<double> out;
+  out.reserve(values.size());
+  for (const double value : values) out.push_back(value * scale);
+  return out;
+}
+
+// ---------------------------------------------------------------- edges
+
+// The ω between a and b where h crosses the half-power level, a and b on
+// either side of it.
+double bisectHalfPower(const Roots& h, double a, double b) {
+  const bool aboveAtA = magnitudeDb(h, a) >= halfPowerDb;
+  double low = std::log(a);
+  double high = std::log(b);
+  for (int i = 0; i < 200 && high - low > 1e-13; ++i) {
+    const double middle = 0.5 * (low + high);
+    if ((magnitudeDb(h, std::exp(middle)) >= halfPowerDb) == aboveAtA) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return std::exp(0.5 * (low + high));
+}
+
+// ---------------------------------------------------------------- zoom
+
+// The frequencies of the zoom: a quarter of the band beyond each edge, in
+// log ω for a band-pass, from 0 for a low-pass.
+Range zoomRange(const Range& passBand) {
+  if (passBand.from <= 0.0) return {0.0, passBand.to * (1.0 + zoomMargin)};
+  const double ratio = std::pow(passBand.to / passBand.from, zoomMargin);
+  return {passBand.from / ratio, passBand.to * ratio};
+}
+
+// The y range of the zoom: from a little below the least value inside the
+// band to a little above 0 dB, so that the ripple fills most of it.
+Range rippleRange(const std::vector<double>& grid, const std::vector<double>& db, const Range& passBand) {
+  double least = 0.0;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (grid[i] >= passBand.from && grid[i] <= passBand.to && std::isfinite(db[i])) {
+      least = std::min(least, db[i]);
+    }
+  }
+  const double depth = -least;
+  return {least - std::max(0.05, 0.15 * depth), std::clamp(0.2 * depth, 0.05, 0.5)};
+}
+
+// ---------------------------------------------------------------- panels
+
+struct Labels {
+  std::string frequency;    // the x axes
+  std::string lowerEdge;    // the marks of the pass-band edges
+  std::string upperEdge;
+  std::string delay;        // the y axis of the delay
+};
+
+Labels labelsOf(const ResponseDesign& design, const Unit& frequency, const Unit& delay) {
+  Labels labels;
+  const bool hz = design.centreHz.has_value();
+  if (hz) {
+    labels.frequency = "f [" + frequency.name + "]";
+  } else {
+    labels.frequency = design.bandpass ? "ω/ω₀" : "Ω";
+  }
+  if (design.bandpass) {
+    labels.lowerEdge = hz ? "f₁" : "ω₁";
+    labels.upperEdge = hz ? "f₂" : "ω₂";
+  } else {
+    labels.upperEdge = hz ? "fp" : "Ω=1";
+  }
+  if (hz) {
+    labels.delay = "τ [" + delay.name + "]";
+  } else {
+    labels.delay = design.bandpass ? "τ·ω₀" : "τ·ωp";
+  }
+  return labels;
+}
+
+void addEdgeMarks(Panel& panel, const ResponseDesign& design, const Labels& labels, double scale,
+                  int row) {
+  if (design.passBand.from > 0.0) {
+    panel.marks.push_back({design.passBand.from * scale, labels.lowerEdge, edgeColour, row});
+  }
+  panel.marks.push_back({design.passBand.to * scale, labels.upperEdge, edgeColour, row});
+}
+
+void addHalfPowerMarks(Panel& panel, const HalfPowerEdges& edges, double scale) {
+  for (const std::optional<double>& edge : {edges.lower, edges.upper}) {
+    if (edge) panel.marks.push_back({*edge * scale, "−3 dB", halfPowerColour, 0});
+  }
+}
+
+// The forbidden regions of the mask: below -R in the pass band, above -A
+// beyond each stop edge (outward: below a lower edge, above an upper one).
+void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) {
+  if (!mask) return;
+  if (mask->band) {
+    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale, -INFINITY, -mask->rippleDb});
+  }
+  const double middle = mask->band ? std::sqrt(mask->band->first * mask->band->second) : 1.0;
+  for (const double edge : mask->stopEdges) {
+    if (edge < middle) {
+      panel.shades.push_back({-INFINITY, edge * scale, -mask->attenuationDb, INFINITY});
+    } else {
+      panel.shades.push_back({edge * scale, INFINITY, -mask->attenuationDb, INFINITY});
+    }
+  }
+}
+
+// The caption: what the curves are, the -3 dB edges, the pass band.
+std::vector<std::string> captionOf(const ResponseDesign& design, const HalfPowerEdges& edges,
+                                   const Labels& labels, const Unit& unit) {
+  std::vector<std::string> caption;
+  const std::size_t cells = design.cascade.cells.size();
+  if (cells > 0) {
+    std::string line = "In nero la cascata, a colori ";
+    if (cells == 1) {
+      line.append("la sua cella, col suo picco a 0 dB.");
+    } else {
+      line.append("le sue ").append(std::to_string(cells)).append(" celle, ognuna col suo picco a 0 dB.");
+    }
+    caption.push_back(line);
+  }
+  std::string line = "−3 dB:";
+  if (!design.centreHz && (edges.lower || edges.upper)) line.append(" ").append(labels.frequency).append(" =");
+  if (edges.lower) line.append(" ").append(withUnit(*edges.lower * unit.scale, unit));
+  if (edges.lower && edges.upper) line.append(" e");
+  if (edges.upper) line.append(" ").append(withUnit(*edges.upper * unit.scale, unit));
+  if (!edges.lower && !edges.upper) line.append(" mai raggiunti");
+  line.append(";  banda passante: ");
+  if (design.passBand.from > 0.0) {
+    line.append(labels.lowerEdge).append(" = ").append(withUnit(design.passBand.from * unit.scale, unit));
+    line.append(", ").append(labels.upperEdge).append(" = ");
+  } else {
+    line.append(design.centreHz ? "fino a fp = " : "fino a Ω = ");
+  }
+  line.append(withUnit(design.passBand.to * unit.scale, unit));
+  if (design.centreHz && design.bandpass) line.append(";  f₀ = ").append(withUnit(unit.scale, unit));
+  line.append(".");
+  caption.push_back(line);
+  return caption;
+}
+
+// The range drawn: the design's, unless it is plotRange's widest (the
+// response never falls to -80 dB): then the narrowest range about 1 that
+// takes in every root with a margin (and the least width of plotRange).
+Range shownRange(const ResponseDesign& design) {
+  if (design.range.to < widestRange * (1.0 - 1e-9)) return design.range;
+  double reach = design.bandpass ? 1.5 : 10.0;
+  const auto widen = [&](Complex root) {
+    const double size = std::abs(root);
+    if (size > 0.0) reach = std::max(reach, rootMargin * std::max(size, 1.0 / size));
+  };
+  for (const Complex pole : design.cascade.total.poles) widen(pole);
+  for (const Complex zero : design.cascade.total.zeros) widen(zero);
+  reach = std::min(reach, design.range.to);
+  return {1.0 / reach, reach};
+}
+
+Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const Unit& unit,
+                     const Range& range) {
+  Panel panel;
+  panel.title = "modulo";
+  panel.x = {labels.frequency, range.from * unit.scale, range.to * unit.scale, Scale::Logarithmic};
+  panel.y = {"|H| [dB]", magnitudeFloorDb, magnitudeCeilingDb};
+  const std::vector<double> grid = responseGrid(design.cascade, range);
+  const std::vector<double> x = scaled(grid, unit.scale);
+  // A cell alone is smooth but for its own peak: a coarser grid and the
+  // peak with its half-power points draw it as well, at a fifth of the cost.
+  const std::vector<double> coarse = logSpaced(range, cellGridPoints);
+  for (std::size_t i = 0; i < design.cascade.cells.size(); ++i) {
+    const Roots& cell = design.cascade.cells[i];
+    std::vector<double> own;
+    for (const Complex pole : cell.poles) {
+      for (const double omega : {std::abs(pole), std::abs(pole.imag()) - std::abs(pole.real()),
+                                 std::abs(pole.imag()) + std::abs(pole.real())}) {
+        if (omega >= range.from && omega <= range.to) own.push_back(omega);
+      }
+    }
+    const std::vector<double> cellGrid = sortedUnion(coarse, own);
+    panel.curves.push_back(
+        {scaled(cellGrid, unit.scale), magnitudesOf(cell, cellGrid), Stroke::Thin, paletteColour(i), "", 0.0});
+  }
+  panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
+  addEdgeMarks(panel, design, labels, unit.scale, 0);
+  addMaskShades(panel, design.mask, unit.scale);
+  return panel;
+}
+
+// The samples of the zoom and the delay panels: the band's edges and any
+// cell centre or zero within the zoom are among them.
+struct ZoomSamples {
+  Range range;
+  std::vector<double> omega;
+  std::vector<double> db;
+  std::vector<double> delay;
+  Range delayRange;  // the least and largest finite delay, 0 among them
+};
+
+ZoomSamples zoomSamplesOf(const ResponseDesign& design) {
+  ZoomSamples zoom;
+  zoom.range = zoomRange(design.passBand);
+  const int count = std::min(
+      zoomMostPoints, zoomLeastPoints + zoomPointsPerCell * static_cast<int>(design.cascade.cells.size()));
+  std::vector<double> special = featuresOf(design.cascade, zoom.range);
+  special.push_back(design.passBand.to);
+  if (design.passBand.from > 0.0) special.push_back(design.passBand.from);
+  zoom.omega = sortedUnion(linearSpaced(zoom.range, count), special);
+  zoom.db = magnitudesOf(design.cascade.total, zoom.omega);
+  zoom.delayRange = {0.0, 0.0};
+  for (const double omega : zoom.omega) {
+    zoom.delay.push_back(groupDelay(design.cascade.total, omega));
+    if (std::isfinite(zoom.delay.back())) {
+      zoom.delayRange = {std::min(zoom.delayRange.from, zoom.delay.back()),
+                         std::max(zoom.delayRange.to, zoom.delay.back())};
+    }
+  }
+  return zoom;
+}
+
+Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Unit& unit) {
+  return {labels.frequency, zoom.range.from * unit.scale, zoom.range.to * unit.scale};
+}
+
+Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const HalfPowerEdges& edges,
+                const Labels& labels, const Unit& unit) {
+  Panel panel;
+  panel.title = "banda passante";
+  const Range ripple = rippleRange(zoom.omega, zoom.db, design.passBand);
+  panel.x = zoomAxis(zoom, labels, unit);
+  panel.y = {"|H| [dB]", ripple.from, ripple.to};
+  panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
+  addHalfPowerMarks(panel, edges, unit.scale);
+  addEdgeMarks(panel, design, labels, unit.scale, 1);
+  addMaskShades(panel, design.mask, unit.scale);
+  return panel;
+}
+
+Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Labels& labels,
+                 const Unit& unit, const Unit& delay) {
+  Panel panel;
+  panel.title = "ritardo di gruppo";
+  panel.x = zoomAxis(zoom, labels, unit);
+  const double top = zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+  panel.y = {labels.delay, zoom.delayRange.from * delay.scale, top * delay.scale};
+  panel.curves.push_back(
+      {scaled(zoom.omega, unit.scale), scaled(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
+  addEdgeMarks(panel, design, labels, unit.scale, 0);
+  return panel;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid) {
+  HalfPowerEdges edges;
+  std::optional<std::size_t> first;
+  std::optional<std::size_t> last;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (magnitudeDb(h, grid[i]) >= halfPowerDb) {
+      if (!first) first = i;
+      last = i;
+    }
+  }
+  if (!first) return edges;
+  if (*first > 0) edges.lower = bisectHalfPower(h, grid[*first - 1], grid[*first]);
+  if (*last + 1 < grid.size()) edges.upper = bisectHalfPower(h, grid[*last], grid[*last + 1]);
+  return edges;
+}
+
+std::vector<double> responseGrid(const Cascade& cascade, const Range& range) {
+  return sortedUnion(logSpaced(range, gridPoints), featuresOf(cascade, range));
+}
+
+Figure responseFigure(const ResponseDesign& design) {
+  const Unit frequency = frequencyUnit(design.centreHz);
+  const Range range = shownRange(design);
+  const HalfPowerEdges edges = halfPowerEdges(design.cascade.total, responseGrid(design.cascade, range));
+  const ZoomSamples zoom = zoomSamplesOf(design);
+  const Unit delay = delayUnit(design.centreHz, zoom.delayRange.to);
+  const Labels labels = labelsOf(design, frequency, delay);
+
+  Figure figure;
+  figure.title = design.title;
+  figure.panels.push_back(magnitudePanel(design, labels, frequency, range));
+  figure.panels.push_back(bandPanel(design, zoom, edges, labels, frequency));
+  figure.panels.push_back(delayPanel(design, zoom, labels, frequency, delay));
+  figure.caption = captionOf(design, edges, labels, frequency);
+  return figure;
+}
+
+}  // namespace manualetto

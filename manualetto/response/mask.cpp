@@ -1,0 +1,76 @@
+// mask.cpp -- a response against its mask.
+#include "manualetto/response/mask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace manualetto {
+
+namespace {
+
+constexpr int pointsPerDecade = 2000;
+
+// The lowest value of `value` over [from, to], on a log grid.
+template <typename Value>
+double lowestOver(double from, double to, Value value) {
+  const int points = std::max(2, static_cast<int>(std::log10(to / from) * pointsPerDecade) + 2);
+  double lowest = std::min(value(from), value(to));
+  for (int i = 1; i + 1 < points; ++i) lowest = std::min(lowest, value(from * std::pow(to / from, i / (points - 1.0))));
+  return lowest;
+}
+
+std::string decibels(double value) {
+  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f dB", value);
+  return text;
+}
+
+}  // namespace
+
+std::optional<Mask> maskOf(const Request& request) {
+  if (!request.band && request.stopEdges.empty()) return std::nullopt;
+  const double scale = request.centreHz ? static_cast<double>(*request.centreHz) : 1.0;
+  Mask mask;
+  if (request.band) {
+    mask.band = std::pair{static_cast<double>(request.band->first) / scale,
+                          static_cast<double>(request.band->second) / scale};
+  }
+  mask.rippleDb = static_cast<double>(request.rippleDb);
+  for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge) / scale);
+  mask.attenuationDb = static_cast<double>(request.attenuationDb);
+  return mask;
+}
+
+MaskVerdict checkMask(const Roots& total, const Mask& mask) {
+  MaskVerdict verdict;
+  if (mask.band) {
+    verdict.passMarginDb = lowestOver(mask.band->first, mask.band->second,
+                                      [&](double w) { return magnitudeDb(total, w) + mask.rippleDb; });
+  }
+  for (double edge : mask.stopEdges) {
+    // A lower edge holds below itself, an upper one above; with no band to
+    // tell, an edge below 1 is a lower one.
+    const double middle = mask.band ? std::sqrt(mask.band->first * mask.band->second) : 1.0;
+    const bool lower = edge < middle;
+    const double from = lower ? edge / 1000.0 : edge;
+    const double to = lower ? edge : edge * 1000.0;
+    const double margin =
+        lowestOver(from, to, [&](double w) { return -mask.attenuationDb - magnitudeDb(total, w); });
+    verdict.stopMarginDb = std::min(verdict.stopMarginDb.value_or(margin), margin);
+  }
+  verdict.met = verdict.passMarginDb.value_or(0.0) >= -maskToleranceDb &&
+                verdict.stopMarginDb.value_or(0.0) >= -maskToleranceDb;
+  return verdict;
+}
+
+std::string verdictLine(const MaskVerdict& verdict) {
+  std::string line = verdict.met ? "La maschera è rispettata: margine minimo " : "La maschera NON è rispettata: margine minimo ";
+  if (verdict.passMarginDb) line += decibels(*verdict.passMarginDb) + " in banda passante";
+  if (verdict.passMarginDb && verdict.stopMarginDb) line += ", ";
+  if (verdict.stopMarginDb) line += decibels(*verdict.stopMarginDb) + " in banda attenuata";
+  return line + ".\n";
+}
+
+}  // namespace manualetto

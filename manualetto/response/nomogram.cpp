@@ -1,0 +1,83 @@
+// nomogram.cpp -- the attenuation curves of the prototypes n = 1 … N.
+#include "manualetto/response/nomogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "manualetto/prototype/prototype_table.h"
+
+namespace manualetto {
+
+namespace {
+
+constexpr int gridPointsPerDecade = 100;
+constexpr int gridDecadesBelowOne = 1;
+constexpr int gridDecadesAboveOne = 1;
+
+// An attenuation this much short of the one asked for still reaches it.
+constexpr double reachToleranceDb = 1e-6;
+
+std::vector<std::pair<double, double>> poleCellsOf(const CellList& cells) {
+  std::vector<std::pair<double, double>> poles;
+  for (const PrototypeCell& cell : cells) {
+    poles.push_back({static_cast<double>(cell.omega), static_cast<double>(cell.q)});
+  }
+  return poles;
+}
+
+std::vector<double> zeroOmegasOf(const CellList& cells) {
+  std::vector<double> zeros;
+  for (const PrototypeCell& cell : cells) zeros.push_back(static_cast<double>(cell.omega));
+  return zeros;
+}
+
+NomogramCurve curveOf(Request request, int poles, const std::vector<double>& grid) {
+  request.action = Action::Table;
+  request.poles = poles;
+  const PrototypeTable table = prototypeTable(request);
+  NomogramCurve curve{poles, lowpassCascade(poleCellsOf(table.poles), zeroOmegasOf(table.zeros)).total,
+                      {}};
+  curve.attenuationDb.reserve(grid.size());
+  for (const double omega : grid) curve.attenuationDb.push_back(attenuationDb(curve.response, omega));
+  return curve;
+}
+
+}  // namespace
+
+std::vector<double> nomogramGrid() {
+  std::vector<double> grid;
+  for (int k = -gridDecadesBelowOne * gridPointsPerDecade; k <= gridDecadesAboveOne * gridPointsPerDecade;
+       ++k) {
+    grid.push_back(std::pow(10.0, static_cast<double>(k) / gridPointsPerDecade));
+  }
+  return grid;
+}
+
+double attenuationDb(const Roots& response, double omega) {
+  return std::max(0.0, -magnitudeDb(response, omega));
+}
+
+Nomogram nomogram(const Request& request, int largestN) {
+  if (largestN < minPoles || largestN > maxPoles) {
+    throw std::out_of_range("nomogramma: n da " + std::to_string(minPoles) + " a " +
+                            std::to_string(maxPoles) + ", non " + std::to_string(largestN));
+  }
+  Nomogram result{nomogramGrid(), {}};
+  for (int n = minPoles; n <= largestN; ++n) result.curves.push_back(curveOf(request, n, result.omega));
+  return result;
+}
+
+std::optional<int> leastOrderAt(const std::vector<NomogramCurve>& curves, double selectivity,
+                                double wantedDb) {
+  std::optional<int> least;
+  for (const NomogramCurve& curve : curves) {
+    const bool reaches = attenuationDb(curve.response, selectivity) >= wantedDb - reachToleranceDb;
+    if (reaches && (!least || curve.poles < *least)) least = curve.poles;
+  }
+  return least;
+}
+
+}  // namespace manualetto
