@@ -8,7 +8,7 @@
 #include <limits>
 #include <numeric>
 
-#include "manualetto/cli/command_line.h"
+#include "manualetto/numerics/refusal.h"
 
 namespace manualetto {
 
@@ -175,14 +175,14 @@ void checkReach(const PairTable& table, const std::vector<SectionPlan>& sections
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const SectionPlan& s = sections[k];
     if (clockReach(table, s.q) >= 1.0) continue;
-    throw UsageError(sectionName(static_cast<int>(k), s) + " è fuori portata: R3 = Q·√(R2·R4) è almeno Q volte " +
+    throw Refusal(sectionName(static_cast<int>(k), s) + " è fuori portata: R3 = Q·√(R2·R4) è almeno Q volte " +
                      "il resistore più piccolo, e con resistori " + rangeText() + " una sezione arriva al più a Q = " +
                      figure(table.ratioLimit(), "%.0f") + " (con f0 = fCLK/rapporto)");
   }
 }
 
 [[noreturn]] void refuseSpan(const ClockSpan& span, const std::vector<SectionPlan>& sections, int ratio) {
-  throw UsageError("nessun clock va bene per tutte le sezioni insieme: " +
+  throw Refusal("nessun clock va bene per tutte le sezioni insieme: " +
                    bySection(span.lowest, sections, span.lowestByZeros) + " vuole un clock sopra " +
                    clockText(span.from * ratio) + " Hz e " + bySection(span.highest, sections, span.highestByZeros) +
                    " sotto " + clockText(span.to * ratio) + " Hz");
@@ -212,18 +212,18 @@ void checkClock(const PairTable& table, const FitBounds& bounds, const std::vect
     const SectionPlan& s = sections[k];
     if (fitSection(table, s.fcHz, s.q, fi, bounds) && (!s.fzHz || fitNotch(table, *s.fzHz, fi, bounds))) continue;
     if (span.from > span.to) refuseSpan(span, sections, ratio);
-    throw UsageError("con il clock di " + figure(clockHz) + " Hz (rapporto " + std::to_string(ratio) + ") " +
+    throw Refusal("con il clock di " + figure(clockHz) + " Hz (rapporto " + std::to_string(ratio) + ") " +
                      sectionName(static_cast<int>(k), s) + " " + failureOf(table, bounds, s, fi) +
                      ": vanno bene i clock " + clockSpanText(span, ratio));
   }
 }
 
-double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections, const Request& request,
-               double centreHz) {
-  const int ratio = request.clockRatio;
-  const FitBounds bounds = seriesBounds(request.series);
-  if (request.clockHz) {
-    const double clock = static_cast<double>(*request.clockHz);
+double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections, const CircuitSpec& spec) {
+  const int ratio = spec.ratio;
+  const double centreHz = spec.centreHz;
+  const FitBounds bounds = seriesBounds(spec.series);
+  if (spec.clockHz) {
+    const double clock = *spec.clockHz;
     checkClock(table, bounds, sections, clock, ratio);
     return clock;
   }
@@ -234,7 +234,7 @@ double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections,
   const std::string window = "nessun clock entro ±3 % di " + std::to_string(ratio) + "·f0 = " + figure(nominal) +
                              " Hz costruisce tutte le sezioni";
   if (span.to < centreHz * (1.0 - clockWindow) || span.from > centreHz * (1.0 + clockWindow)) {
-    throw UsageError(window + ": il campo dei resistori le costruisce con i clock " + clockSpanText(span, ratio) +
+    throw Refusal(window + ": il campo dei resistori le costruisce con i clock " + clockSpanText(span, ratio) +
                      ", da dare con --clock");
   }
   // The window meets the span, yet no clock of it builds every section:
@@ -243,11 +243,11 @@ double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections,
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const SectionPlan& s = sections[k];
     if (!fitSection(table, s.fcHz, s.q, fi, bounds) || (s.fzHz && !fitNotch(table, *s.fzHz, fi, bounds))) {
-      throw UsageError(window + ": a " + clockText(fi * ratio) + " Hz " + sectionName(static_cast<int>(k), s) + " " +
+      throw Refusal(window + ": a " + clockText(fi * ratio) + " Hz " + sectionName(static_cast<int>(k), s) + " " +
                        failureOf(table, bounds, s, fi));
     }
   }
-  throw UsageError(window);
+  throw Refusal(window);
 }
 
 // ---------------------------------------------------------------- gains
@@ -320,7 +320,7 @@ std::optional<Placement> place(const ValueRange& range, const std::vector<double
 }
 
 [[noreturn]] void refuseGain(int index, const SectionPlan& s, const char* resistor, double target, double gain) {
-  throw UsageError("per il guadagno di picco " + figure(gain) + " " + sectionName(index, s) + " vorrebbe " +
+  throw Refusal("per il guadagno di picco " + figure(gain) + " " + sectionName(index, s) + " vorrebbe " +
                    resistor + " = " + resistanceText(target) + ", fuori dal campo " + rangeText() +
                    " anche spostando di decade gli altri suoi resistori: provate un altro --guadagno");
 }
@@ -432,31 +432,30 @@ CircuitSection gainSection(const PairTable& table, FitBounds bounds, const Secti
 
 // ---------------------------------------------------------------- the circuit
 
-Circuit buildCircuit(const DesignResponse& design, const Request& request) {
+Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
   if (!design.bandpass) {
-    throw UsageError("circuito è per i progetti passabanda: questo progetto è solo passabasso (QBP <= 0)");
+    throw Refusal("circuito è per i progetti passabanda: questo progetto è solo passabasso (QBP <= 0)");
   }
-  if (!request.centreHz) throw UsageError("manca l'opzione --f0 per circuito");
   if (design.cascadeZeroCells.size() > design.cascadePoleCells.size()) {
-    throw UsageError("il progetto ha più coppie di zeri che di poli: ogni sezione a notch vuole la sua coppia di poli");
+    throw Refusal("il progetto ha più coppie di zeri che di poli: ogni sezione a notch vuole la sua coppia di poli");
   }
   Circuit circuit;
   circuit.title = design.title;
-  circuit.centreHz = static_cast<double>(*request.centreHz);
-  circuit.ratio = request.clockRatio;
-  circuit.series = request.series;
-  circuit.gain = static_cast<double>(request.gain);
+  circuit.centreHz = spec.centreHz;
+  circuit.ratio = spec.ratio;
+  circuit.series = spec.series;
+  circuit.gain = spec.gain;
   circuit.passEdges = design.passEdges;
   // 1. The sections in cascade order, and whether the range builds each.
-  const PairTable table(ValueRange(request.series, lowestResistance, highestResistance));
+  const PairTable table(ValueRange(spec.series, lowestResistance, highestResistance));
   const std::vector<SectionPlan> plans = cascadeOrder(design, circuit.centreHz);
   checkReach(table, plans);
   // 2. The clock.
-  circuit.clockChosen = !request.clockHz;
-  circuit.clockHz = clockOf(table, plans, request, circuit.centreHz);
+  circuit.clockChosen = !spec.clockHz;
+  circuit.clockHz = clockOf(table, plans, spec);
   const double fiHz = circuit.clockHz / circuit.ratio;
   // 3. Each section fitted, then given its gain after those before it.
-  const FitBounds bounds = seriesBounds(request.series);
+  const FitBounds bounds = seriesBounds(spec.series);
   Roots before;
   for (std::size_t k = 0; k < plans.size(); ++k) {
     const SectionPlan& plan = plans[k];

@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "manualetto/response/design_response.h"
-#include "manualetto/cli/request.h"
 #include "manualetto/response/response.h"
 #include "manualetto/circuit/switched_capacitor.h"
 
@@ -131,14 +130,24 @@ std::optional<FitScore> fitScore(const PairTable& table, const FitBounds& bounds
 std::optional<double> chooseClock(const PairTable& table, const FitBounds& bounds,
                                   const std::vector<SectionPlan>& sections, double nominal, int ratio);
 
-// buildCircuit: the circuit of a band-pass design for the request's
-// --f0, --clock, --rapporto, --serie and --guadagno. A UsageError (Italian)
+// What a circuit is built with: the design's centre in Hz, the clock (or
+// none, to choose it near ratio·f0), the chip's ratio, the series and the
+// peak gain G of the whole filter.
+struct CircuitSpec {
+  double centreHz = 0;
+  std::optional<double> clockHz;
+  int ratio = 100;
+  Series series = Series::E96;
+  double gain = 1;
+};
+
+// buildCircuit: the circuit of a band-pass design for `spec`. A Refusal (Italian)
 // for a low-pass design (QBP <= 0), a section whose Q no clock can build
 // with the range, a clock (given or near ratio·f0) at which some section
 // needs a ratio or an R3 out of range (naming the section and the clocks
 // that would do), and an R1 or Rg the range cannot give.
 // Example: the design "s 4 1 10" at --f0 10000 gives four sections on two
 // chips, every f0 within .5 % and every Q within 1.5 % with E96.
-Circuit buildCircuit(const DesignResponse& design, const Request& request);
+Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec);
 
 }  // namespace manualetto

@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "manualetto/cli/request.h"
 
 namespace manualetto {
+
+// The series of preferred values the resistors are taken from.
+enum class Series { E12, E24, E48, E96, E192 };
 
 // The range of the resistors of a circuit, in ohms, both ends included.
 inline constexpr double lowestResistance = 5e3;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "manualetto/circuit/circuit.h"
 #include "manualetto/response/design_response.h"
 #include "manualetto/cli/request.h"
 
@@ -13,9 +14,14 @@ struct CircuitOutput {
   std::string netlist;  // the deck; empty unless request.netlist is set
 };
 
+// circuitSpecOf: what the request's --f0, --clock, --rapporto, --serie and
+// --guadagno ask the circuit to be built with.
+// Example: circuitSpecOf(circuito --f0 1000).ratio == 100.
+CircuitSpec circuitSpecOf(const Request& request);
+
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and
-// netlist.h what is written). Throws UsageError with an Italian message
+// netlist.h what is written). Throws Refusal with an Italian message
 // for a low-pass-only design (QBP <= 0), a clock at which some section
 // would need a resistor ratio outside the range (naming the section and
 // the clocks that would do), a section out of reach, and a gain the range

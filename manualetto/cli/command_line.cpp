@@ -11,8 +11,9 @@
 #include <span>
 
 #include "manualetto/cli/command_table.h"
+#include "manualetto/dialogue/typed_number.h"
 #include "manualetto/pages/page_text.h"
-#include "manualetto/picture/plot.h"
+#include "manualetto/picture/figure.h"
 #include "manualetto/circuit/preferred_values.h"
 
 namespace manualetto {
@@ -328,7 +329,7 @@ void readRequirementOptions(const RawLine& line, Request& request) {
     if (table == nullptr || table->action != Action::Table || table->response == Response::Bessel) {
       throw UsageError("risposta sconosciuta " + quoted(found->second) + ": --risposta vale butterworth, chebisheff o ellittico");
     }
-    request.scriptResponse = table->response;
+    request.scriptResponse = *table->response;
   }
   if (request.script != request.scriptResponse.has_value()) {
     throw UsageError("--risposta e --copione vanno dati insieme: il copione di quella risposta");
@@ -392,7 +393,7 @@ Response nomogramResponseOf(const RawLine& line) {
   if (table == nullptr || table->action != Action::Table) {
     throw UsageError("risposta sconosciuta " + quoted(word) + ": butterworth, chebisheff, bessel o ellittico");
   }
-  return table->response;
+  return *table->response;
 }
 
 // The options a nomogram takes depend on its response: those of the table
@@ -423,7 +424,7 @@ Request requestOf(const std::vector<std::string_view>& args) {
   const CommandSpec& command = commandOf(line.command);
   Request request;
   request.action = command.action;
-  request.response = command.response;
+  if (command.response) request.response = *command.response;
   if (command.action == Action::Nomogram) {
     request.response = nomogramResponseOf(line);
   } else if (command.operand.empty()) {

@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view besselNorms[] = {"ritardo", "3db", "fase"};
 constexpr std::string_view clockRatios[] = {"100", "50"};
 constexpr std::string_view seriesNames[] = {"E12", "E24", "E48", "E96", "E192"};
-constexpr std::string_view scriptResponses[] = {"butterworth", "chebisheff", "ellittico"};
+constexpr std::string_view scriptResponses[] = {responseWord(Response::Butterworth), responseWord(Response::Chebyshev),
+                                                responseWord(Response::Elliptic)};
 
 constexpr OptionSpec options[] = {
     {Option::Ripple, "--ripple", "", ValueKind::Number, "R", {},
@@ -83,31 +84,31 @@ constexpr Option circuitOptions[] = {Option::Design, Option::Clock, Option::Rati
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
 constexpr CommandSpec commands[] = {
-    {"butterworth", Action::Table, Response::Butterworth, "N", {}, butterworthOptions,
+    {responseWord(Response::Butterworth), Action::Table, Response::Butterworth, "N", {}, butterworthOptions,
      "butterworth N [--ripple R] [--qbp Q --copione]", tables},
-    {"chebisheff", Action::Table, Response::Chebyshev, "N", ripple, script,
+    {responseWord(Response::Chebyshev), Action::Table, Response::Chebyshev, "N", ripple, script,
      "chebisheff N --ripple R [--qbp Q --copione]", tables},
-    {"bessel", Action::Table, Response::Bessel, "N", {}, besselScript,
+    {responseWord(Response::Bessel), Action::Table, Response::Bessel, "N", {}, besselScript,
      "bessel N [--norm ritardo|3db|fase] [--qbp Q --copione]", tables},
-    {"ellittico", Action::Table, Response::Elliptic, "N", rippleAttenuation, script,
+    {responseWord(Response::Elliptic), Action::Table, Response::Elliptic, "N", rippleAttenuation, script,
      "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
-    {"ordine", Action::Order, Response::Butterworth, "", orderFigures, helpOnly,
+    {"ordine", Action::Order, std::nullopt, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
-    {"specifiche", Action::Requirements, Response::Butterworth, "", requirements, requirementOptions,
+    {"specifiche", Action::Requirements, std::nullopt, "", requirements, requirementOptions,
      "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2]\n"
      "[--tabella | --risposta RISPOSTA --copione]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
-    {"risposta", Action::Response, Response::Butterworth, "", {}, responseOptions,
+    {"risposta", Action::Response, std::nullopt, "", {}, responseOptions,
      "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R]\n"
      "[--arresto FS1 [FS2] --attenuazione A] [--verifica]\n"
      "[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
      "La risposta di un progetto (il trascritto di passabanda su standard input):"},
-    {"nomogramma", Action::Nomogram, Response::Butterworth, "RISPOSTA", {}, nomogramOptions,
+    {"nomogramma", Action::Nomogram, std::nullopt, "RISPOSTA", {}, nomogramOptions,
      "nomogramma RISPOSTA [--ripple R] [--attenuazione A] [--norm NORMA]\n"
      "[--poli N] [--selettivita S] [-o FILE | --tabella]",
      "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
      "ellittico --ripple R --attenuazione A):"},
-    {"circuito", Action::Circuit, Response::Butterworth, "", circuitRequired, circuitOptions,
+    {"circuito", Action::Circuit, std::nullopt, "", circuitRequired, circuitOptions,
      "circuito --f0 HZ [--progetto K] [--clock HZ]\n"
      "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]",
      "Il circuito di un progetto (il trascritto di passabanda su standard input):"},
@@ -138,13 +139,6 @@ const CommandSpec* findCommand(std::string_view name) {
     if (command.name == name) return &command;
   }
   return nullptr;
-}
-
-std::string_view responseWord(Response response) {
-  for (const CommandSpec& command : commands) {
-    if (command.action == Action::Table && command.response == response) return command.name;
-  }
-  return "";
 }
 
 std::string commandNames(std::string_view lastJoin) {

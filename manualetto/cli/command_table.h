@@ -2,6 +2,7 @@
 // parser reads the command line by it, and --help, the usage hint, the man
 // page's check and the shell completion are made from it.
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ struct OptionSpec {
 struct CommandSpec {
   std::string_view name;        // "chebisheff"
   Action action;
-  Response response;
+  std::optional<Response> response;  // the table commands' own
   std::string_view operand;     // "N", or empty when the command takes none
   std::span<const Option> required;
   std::span<const Option> allowed;   // besides the required ones
@@ -57,10 +58,6 @@ const OptionSpec* findOption(std::string_view name);
 const OptionSpec& specOf(Option option);
 // findCommand: the command of a name, or nullptr. Example: findCommand("ordine")->action == Action::Order.
 const CommandSpec* findCommand(std::string_view name);
-
-// responseWord: the command word of a response's table.
-// Example: responseWord(Response::Chebyshev) == "chebisheff".
-std::string_view responseWord(Response response);
 
 // commandNames: the names joined as Italian prose, the last two by lastJoin.
 // Example: commandNames(" e ") == "butterworth, chebisheff, bessel, ellittico e ordine".

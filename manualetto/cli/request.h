@@ -5,11 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "manualetto/prototype/bessel.h"
+#include "manualetto/circuit/preferred_values.h"
+#include "manualetto/prototype/prototype_spec.h"
 
 namespace manualetto {
-
-enum class Response { Butterworth, Chebyshev, Bessel, Elliptic };
 
 enum class Action {
   Help,      // --help: the usage text
@@ -22,13 +21,6 @@ enum class Action {
   Circuit,   // circuito: the resistors of the switched-capacitor sections
   Requirements,  // specifiche: from the requirements in Hz to n and QBP
 };
-
-// The series of preferred values the resistors are taken from.
-enum class Series { E12, E24, E48, E96, E192 };
-
-// The smallest and largest number of poles that the tables cover.
-constexpr int minPoles = 1;
-constexpr int maxPoles = 20;
 
 // The largest ripple or attenuation accepted, in dB.
 constexpr long double maxDecibels = 1000.0L;

@@ -25,18 +25,18 @@ void orderLine(Page& page, std::string_view name, long double n) {
 
 }  // namespace
 
-std::string orderPage(const Request& request, const LeastOrders& orders) {
+std::string orderPage(const OrderRequirements& wanted, const LeastOrders& orders) {
   Page page;
   page.line("Numero minimo n dei poli del passabasso prototipo per");
   page.text("ondulazione r=", PrintSep::Semicolon);
-  page.number(request.rippleDb, PrintSep::Semicolon);
+  page.number(wanted.rippleDb, PrintSep::Semicolon);
   page.text("dB, attenuazione", PrintSep::Semicolon);
-  page.number(request.attenuationDb, PrintSep::Semicolon);
+  page.number(wanted.attenuationDb, PrintSep::Semicolon);
   page.text("dB, selettività", PrintSep::Semicolon);
-  page.number(request.selectivity, PrintSep::Newline);
-  orderLine(page, "butterworth", orders.butterworth);
-  orderLine(page, "chebisheff", orders.chebyshev);
-  orderLine(page, "ellittico", orders.elliptic);
+  page.number(wanted.selectivity, PrintSep::Newline);
+  orderLine(page, responseWord(Response::Butterworth), orders.butterworth);
+  orderLine(page, responseWord(Response::Chebyshev), orders.chebyshev);
+  orderLine(page, responseWord(Response::Elliptic), orders.elliptic);
   page.line("La selettività è il rapporto fra la larghezza della banda attenuata e");
   page.line("quella della banda passante del passabanda: è l'Ωs del prototipo.");
   page.line("Il passabanda ha ordine 2n: n celle del 2° ordine (n è metà dell'ordine).");

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "manualetto/prototype/filter_order.h"
-#include "manualetto/cli/request.h"
+#include "manualetto/prototype/prototype_spec.h"
 
 namespace manualetto {
 
 // orderPage: the text, UTF-8, each line ended by "\n".
 // Example (r 1, a 40, S 2): lines "butterworth  n = 8", "chebisheff   n = 5",
 // "ellittico    n = 4" among the others.
-std::string orderPage(const Request& request, const LeastOrders& orders);
+std::string orderPage(const OrderRequirements& wanted, const LeastOrders& orders);
 
 }  // namespace manualetto

@@ -2,7 +2,6 @@
 #include "manualetto/pages/page_text.h"
 
 #include "text/cp437.h"
-#include "text/number_text.h"
 
 namespace manualetto {
 
@@ -31,11 +30,5 @@ void Page::cellLine(long double omega, long double q) {
 }
 
 // ---------------------------------------------------------------- typed numbers
-
-std::string typedNumber(long double value) {
-  std::string typed = text::formatSingle(static_cast<float>(value));
-  if (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
-  return typed;
-}
 
 }  // namespace manualetto

@@ -48,10 +48,4 @@ class Page {
   text::ConsoleOutput output;
 };
 
-// typedNumber: the text to type at one of passabanda's questions for the
-// value: formatSingle of the float nearest to it, without the leading blank
-// of a positive number.
-// Example: typedNumber(0.5L) == ".5"; typedNumber(-2.5L) == "-2.5".
-std::string typedNumber(long double value);
-
 }  // namespace manualetto

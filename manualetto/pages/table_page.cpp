@@ -21,9 +21,9 @@ std::string responseName(Response response) {
   return "";
 }
 
-void titleLine(Page& page, const Request& request) {
-  page.line("Passabasso prototipo " + responseName(request.response) + ", n=" +
-            std::to_string(request.poles) + " poli");
+void titleLine(Page& page, const PrototypeSpec& spec) {
+  page.line("Passabasso prototipo " + responseName(spec.response) + ", n=" +
+            std::to_string(spec.poles) + " poli");
 }
 
 void besselNormLine(Page& page, BesselNorm norm) {
@@ -41,33 +41,33 @@ void besselNormLine(Page& page, BesselNorm norm) {
   }
 }
 
-void rippleLine(Page& page, const Request& request) {
+void rippleLine(Page& page, const PrototypeSpec& spec) {
   page.text("Normalizzazione: ondulazione r=", PrintSep::Semicolon);
-  page.number(request.rippleDb, PrintSep::Semicolon);
+  page.number(spec.rippleDb, PrintSep::Semicolon);
   page.line("dB fino a Ω=1");
 }
 
-void normLines(Page& page, const Request& request, const PrototypeTable& table) {
-  switch (request.response) {
+void normLines(Page& page, const PrototypeSpec& spec, const PrototypeTable& table) {
+  switch (spec.response) {
     case Response::Butterworth:
-      if (request.rippleDb > 0.0L) {
+      if (spec.rippleDb > 0.0L) {
         page.text("Normalizzazione: attenuazione r=", PrintSep::Semicolon);
-        page.number(request.rippleDb, PrintSep::Semicolon);
+        page.number(spec.rippleDb, PrintSep::Semicolon);
         page.line("dB a Ω=1, come il conto di ordine");
       } else {
         page.line("Normalizzazione: -3 dB a Ω=1");
       }
       return;
     case Response::Chebyshev:
-      rippleLine(page, request);
+      rippleLine(page, spec);
       return;
     case Response::Bessel:
-      besselNormLine(page, request.norm);
+      besselNormLine(page, spec.norm);
       return;
     case Response::Elliptic:
-      rippleLine(page, request);
+      rippleLine(page, spec);
       page.text("attenuazione di almeno", PrintSep::Semicolon);
-      page.number(request.attenuationDb, PrintSep::Semicolon);
+      page.number(spec.attenuationDb, PrintSep::Semicolon);
       page.text("dB da Ωs=", PrintSep::Semicolon);
       page.number(*table.stopBandEdge, PrintSep::Semicolon);
       page.line("in poi");
@@ -85,10 +85,10 @@ void cellLines(Page& page, const CellList& cells) {
   for (const auto& cell : cells) page.cellLine(cell.omega, cell.q);
 }
 
-void hintLines(Page& page, const Request& request, const PrototypeTable& table) {
-  page.line("In passabanda, percorso manuale: poli= " + std::to_string(request.poles) +
+void hintLines(Page& page, const PrototypeSpec& spec, const PrototypeTable& table) {
+  page.line("In passabanda, percorso manuale: poli= " + std::to_string(spec.poles) +
             ", poi Ωn e Qn di ogni cella.");
-  if (request.poles % 2 != 0) page.line("La cella con Qn= .5 è il polo reale.");
+  if (spec.poles % 2 != 0) page.line("La cella con Qn= .5 è il polo reale.");
   if (!table.zeros.empty()) {
     page.line("Gli zeri in un secondo giro: poli= " + std::to_string(2 * table.zeros.size()) +
               ", poi Ωn e Qn di ogni zero.");
@@ -99,17 +99,17 @@ void hintLines(Page& page, const Request& request, const PrototypeTable& table) 
 
 // ---------------------------------------------------------------- the page
 
-std::string tablePage(const Request& request, const PrototypeTable& table) {
+std::string tablePage(const PrototypeSpec& spec, const PrototypeTable& table) {
   Page page;
-  titleLine(page, request);
-  normLines(page, request, table);
+  titleLine(page, spec);
+  normLines(page, spec, table);
   page.line("Poli (" + cellCount(table.poles.size()) + "):");
   cellLines(page, table.poles);
   if (!table.zeros.empty()) {
     page.line("Zeri sull'asse jΩ (" + cellCount(table.zeros.size()) + ", Qn=1000000):");
     cellLines(page, table.zeros);
   }
-  hintLines(page, request, table);
+  hintLines(page, spec, table);
   return page.text();
 }
 

@@ -44,16 +44,16 @@ bool hasRipple(Response response) {
   return response == Response::Chebyshev || response == Response::Elliptic;
 }
 
-std::string titleOf(const Request& request) {
+std::string titleOf(const PrototypeSpec& spec) {
   std::string ripple = "r = ";
-  ripple.append(decimalText(static_cast<double>(request.rippleDb))).append(" dB");
-  switch (request.response) {
+  ripple.append(decimalText(static_cast<double>(spec.rippleDb))).append(" dB");
+  switch (spec.response) {
     case Response::Butterworth:
       return "Nomogramma di Butterworth (−3 dB a Ω=1)";
     case Response::Chebyshev:
       return "Nomogramma di Chebisheff, " + ripple;
     case Response::Bessel:
-      switch (request.norm) {
+      switch (spec.norm) {
         case BesselNorm::Delay: return "Nomogramma di Bessel (ritardo di gruppo 1 in continua)";
         case BesselNorm::ThreeDb: return "Nomogramma di Bessel (−3 dB a Ω=1)";
         case BesselNorm::Phase: return "Nomogramma di Bessel (asintoto del Butterworth)";
@@ -61,23 +61,23 @@ std::string titleOf(const Request& request) {
       break;
     case Response::Elliptic:
       return "Nomogramma ellittico (Cauer), " + ripple + ", A = " +
-             decimalText(static_cast<double>(request.attenuationDb)) + " dB";
+             decimalText(static_cast<double>(spec.attenuationDb)) + " dB";
   }
   return "Nomogramma";
 }
 
 // How deep the main panel goes, in dB, a multiple of 20.
-double depthOf(const Request& request, const std::optional<StopBandRequirement>& requirement) {
+double depthOf(const PrototypeSpec& spec, const std::optional<StopBandRequirement>& requirement) {
   double depth = defaultDepthDb;
-  if (request.response == Response::Elliptic) {
-    depth = std::max(ellipticLeastDepthDb, 2.0 * static_cast<double>(request.attenuationDb));
+  if (spec.response == Response::Elliptic) {
+    depth = std::max(ellipticLeastDepthDb, 2.0 * static_cast<double>(spec.attenuationDb));
   }
   if (requirement) depth = std::max(depth, 1.25 * requirement->attenuationDb);
   return std::ceil(depth / depthStepDb) * depthStepDb;
 }
 
-double zoomDepthOf(const Request& request) {
-  return hasRipple(request.response) ? 1.5 * static_cast<double>(request.rippleDb) : flatZoomDb;
+double zoomDepthOf(const PrototypeSpec& spec) {
+  return hasRipple(spec.response) ? 1.5 * static_cast<double>(spec.rippleDb) : flatZoomDb;
 }
 
 std::vector<double> logGrid(double low, double high, int count) {
@@ -187,10 +187,10 @@ std::vector<Curve> curvesOn(const Nomogram& nomogram, const std::vector<double>&
   return curves;
 }
 
-Panel mainPanel(const Request& request, const Nomogram& nomogram,
+Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
                 const std::optional<StopBandRequirement>& requirement) {
   Panel panel;
-  const double depth = depthOf(request, requirement);
+  const double depth = depthOf(spec, requirement);
   const int largest = nomogram.curves.empty() ? 0 : nomogram.curves.back().poles;
   panel.title = std::string("attenuazione dei prototipi, n = 1 … ").append(std::to_string(largest));
   panel.x = {"Ω", omegaLow, omegaHigh, Scale::Logarithmic};
@@ -212,26 +212,26 @@ Panel mainPanel(const Request& request, const Nomogram& nomogram,
   return panel;
 }
 
-Panel zoomPanel(const Request& request, const Nomogram& nomogram) {
+Panel zoomPanel(const PrototypeSpec& spec, const Nomogram& nomogram) {
   Panel panel;
   panel.title = "banda passante";
   panel.x = {"Ω", omegaLow, zoomHigh, Scale::Linear};
-  panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(request), Scale::Linear, true};
+  panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(spec), Scale::Linear, true};
   panel.curves = curvesOn(nomogram, linearSpaced({omegaLow, zoomHigh}, zoomPoints), false);
-  if (hasRipple(request.response)) {
-    panel.shades.push_back({0.0, 1.0, static_cast<double>(request.rippleDb), INFINITY});
+  if (hasRipple(spec.response)) {
+    panel.shades.push_back({0.0, 1.0, static_cast<double>(spec.rippleDb), INFINITY});
   }
   return panel;
 }
 
 }  // namespace
 
-Figure nomogramFigure(const Request& request, const Nomogram& nomogram,
+Figure nomogramFigure(const PrototypeSpec& spec, const Nomogram& nomogram,
                       const std::optional<StopBandRequirement>& requirement) {
   Figure figure;
-  figure.title = titleOf(request);
-  figure.panels.push_back(mainPanel(request, nomogram, requirement));
-  figure.panels.push_back(zoomPanel(request, nomogram));
+  figure.title = titleOf(spec);
+  figure.panels.push_back(mainPanel(spec, nomogram, requirement));
+  figure.panels.push_back(zoomPanel(spec, nomogram));
   return figure;
 }
 

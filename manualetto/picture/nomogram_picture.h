@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "manualetto/response/nomogram.h"
-#include "manualetto/picture/plot.h"
-#include "manualetto/cli/request.h"
+#include "manualetto/picture/figure.h"
+#include "manualetto/prototype/prototype_spec.h"
 
 namespace manualetto {
 
@@ -19,7 +19,7 @@ struct StopBandRequirement {
   double attenuationDb = 40.0;  // A > 0
 };
 
-// nomogramFigure: the figure of the curves of request (the response, its
+// nomogramFigure: the figure of the curves of spec (the response, its
 // ripple, attenuation or norm, named in the title), two panels:
 //   the nomogram: Ω from 0.1 to 10 (log), attenuation from 0 dB at the top
 //     to 100 dB (an elliptic response: twice its attenuation, at least
@@ -38,7 +38,7 @@ struct StopBandRequirement {
 // (leastOrderAt), or says that no curve reaches it.
 // Example: the chebisheff --ripple 1 nomogram with {2, 40} has the note
 // "n minimo = 5".
-Figure nomogramFigure(const Request& request, const Nomogram& nomogram,
+Figure nomogramFigure(const PrototypeSpec& spec, const Nomogram& nomogram,
                       const std::optional<StopBandRequirement>& requirement);
 
 }  // namespace manualetto

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "manualetto/picture/plot.h"
+#include "manualetto/picture/figure.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/response/response.h"
 

@@ -11,21 +11,21 @@
 
 namespace manualetto {
 
-PrototypeTable prototypeTable(const Request& request) {
+PrototypeTable prototypeTable(const PrototypeSpec& spec) {
   PrototypeTable table;
-  switch (request.response) {
+  switch (spec.response) {
     case Response::Butterworth:
-      table.poles = butterworthCells(request.poles, request.rippleDb);
+      table.poles = butterworthCells(spec.poles, spec.rippleDb);
       break;
     case Response::Chebyshev:
-      table.poles = chebyshevCells(request.poles, request.rippleDb);
+      table.poles = chebyshevCells(spec.poles, spec.rippleDb);
       break;
     case Response::Bessel:
-      table.poles = besselCells(request.poles, request.norm);
+      table.poles = besselCells(spec.poles, spec.norm);
       break;
     case Response::Elliptic: {
       EllipticPrototype design =
-          ellipticPrototype(request.poles, request.rippleDb, request.attenuationDb);
+          ellipticPrototype(spec.poles, spec.rippleDb, spec.attenuationDb);
       table.poles = std::move(design.poles);
       table.zeros = std::move(design.zeros);
       table.stopBandEdge = design.stopBandEdge;

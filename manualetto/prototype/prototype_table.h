@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "manualetto/prototype/prototype_cell.h"
-#include "manualetto/cli/request.h"
+#include "manualetto/prototype/prototype_spec.h"
 
 namespace manualetto {
 
@@ -14,10 +14,9 @@ struct PrototypeTable {
   std::optional<long double> stopBandEdge;  // elliptic only: Ωs
 };
 
-// prototypeTable: the cells for the response, poles and options of the
-// request (Action Table or Script).
+// prototypeTable: the cells of the prototype `spec` names.
 // Example: butterworth 3 gives the poles {{1, 1}, {1, .5}} and no zeros.
-PrototypeTable prototypeTable(const Request& request);
+PrototypeTable prototypeTable(const PrototypeSpec& spec);
 
 // fitsPassabanda: whether every value of the table is a normal, finite
 // single-precision number, so that passabanda can take it as typed (a

@@ -2,11 +2,9 @@
 #include "manualetto/response/design_response.h"
 
 #include <cmath>
-#include <cstdio>
-#include <numbers>
 
-#include "manualetto/cli/command_line.h"
-#include "manualetto/pages/page_text.h"
+#include "manualetto/dialogue/typed_number.h"
+#include "manualetto/numerics/refusal.h"
 
 namespace manualetto {
 
@@ -77,10 +75,10 @@ std::string titleOf(const Design& design, bool bandpass, int poleCells, int zero
 }  // namespace
 
 const Design& chooseDesign(const std::vector<Design>& designs, int wanted) {
-  if (designs.empty()) throw UsageError("nel trascritto non c'è nessun progetto con le sue celle");
+  if (designs.empty()) throw Refusal("nel trascritto non c'è nessun progetto con le sue celle");
   if (wanted == 0) return designs.back();
   if (static_cast<std::size_t>(wanted) > designs.size()) {
-    throw UsageError("--progetto " + std::to_string(wanted) + ": il trascritto ha " +
+    throw Refusal("--progetto " + std::to_string(wanted) + ": il trascritto ha " +
                      (designs.size() == 1 ? std::string("un solo progetto")
                                           : std::to_string(designs.size()) + " progetti"));
   }
@@ -93,9 +91,9 @@ DesignResponse designResponse(const Design& design) {
   response.bandpass = design.isBandpass();
   const CellPairs& poles = response.bandpass ? cells.bandpassPoles : cells.prototypePoles;
   const std::vector<double>& zeros = response.bandpass ? cells.bandpassZeros : cells.prototypeZeros;
-  if (poles.empty()) throw UsageError("il progetto non ha celle di poli: solo zeri non fanno una risposta");
+  if (poles.empty()) throw Refusal("il progetto non ha celle di poli: solo zeri non fanno una risposta");
   if (zeros.size() > poles.size()) {
-    throw UsageError("il progetto ha più celle di zeri (" + std::to_string(zeros.size()) + ") che di poli (" +
+    throw Refusal("il progetto ha più celle di zeri (" + std::to_string(zeros.size()) + ") che di poli (" +
                      std::to_string(poles.size()) + ")");
   }
   response.cascade = response.bandpass ? bandpassCascade(poles, zeros) : lowpassCascade(poles, zeros);
@@ -109,25 +107,6 @@ DesignResponse designResponse(const Design& design) {
   response.cascadePoleCells = poles;
   response.cascadeZeroCells = zeros;
   return response;
-}
-
-std::string responseTable(const DesignResponse& response, const Request& request) {
-  // 1. The range, normalised: the picture's, or the one asked for, in Hz
-  // when the centre frequency is given.
-  const double scale = request.centreHz ? static_cast<double>(*request.centreHz) : 1.0;
-  Range range = response.range;
-  if (request.from) range = {static_cast<double>(*request.from) / scale, static_cast<double>(*request.to) / scale};
-  // 2. One row per point: the frequency and the delay in the units asked for.
-  const double delayScale = request.centreHz ? 1.0 / (2.0 * std::numbers::pi * scale) : 1.0;
-  std::string table = "f\tdB\tfase\tritardo\n";
-  char row[128];
-  for (double omega : logSpaced(range, request.points)) {
-    const Roots& total = response.cascade.total;
-    std::snprintf(row, sizeof row, "%.9g\t%.9g\t%.9g\t%.9g\n", omega * scale, magnitudeDb(total, omega),
-                  phaseDegrees(total, omega), groupDelay(total, omega) * delayScale);
-    table += row;
-  }
-  return table;
 }
 
 }  // namespace manualetto

@@ -1,6 +1,5 @@
 // design_response.h -- from a design read back from a transcript to its
-// response: the cascade of its cells, what the picture says of it, and the
-// tab-separated table of `risposta --tabella`.
+// response: the cascade of its cells and what the picture says of it.
 //
 // A prototype cell whose Qn is zeroCellQ or more is a pair of zeros on the
 // jΩ axis (passabanda's Qn = 10^6), wherever it was typed; its band-pass
@@ -12,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "manualetto/cli/request.h"
 #include "manualetto/response/response.h"
 #include "manualetto/dialogue/transcript.h"
 
@@ -35,24 +33,15 @@ struct DesignResponse {
 };
 
 // chooseDesign: the design asked for, from 1, or the last for 0; a
-// UsageError (Italian) when there is none, or not that one.
+// Refusal (Italian) when there is none, or not that one.
 // Example: chooseDesign(two designs, 1) is the first; (two designs, 3) throws.
 const Design& chooseDesign(const std::vector<Design>& designs, int wanted);
 
-// designResponse: the cascade and the texts of a design; a UsageError for
+// designResponse: the cascade and the texts of a design; a Refusal for
 // one that has no pole cell, or more zero cells than pole cells (its
 // numerator would outgrow the denominator).
 // Example: the design "s 4 1 10" gives a band-pass of 4 pole cells, titled
 // "Chebisheff n=4, r=1 dB, QBP=10".
 DesignResponse designResponse(const Design& design);
-
-// responseTable: the text of `risposta --tabella`: the header
-// "f\tdB\tfase\tritardo", then one row per frequency of the request's range
-// (--da, --a; else the picture's), numbers "%.9g". f is normalised (centre
-// 1) and the delay in units of 1/ω0, or with --f0 f in Hz and the delay in
-// seconds.
-// Example: for the design "s 4 1 10" the row at f = 1 holds dB = -1 (a
-// ripple trough of an even order).
-std::string responseTable(const DesignResponse& response, const Request& request);
 
 }  // namespace manualetto

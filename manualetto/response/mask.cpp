@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace manualetto {
 
@@ -20,26 +19,14 @@ double lowestOver(double from, double to, Value value) {
   return lowest;
 }
 
-std::string decibels(double value) {
-  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f dB", value);
-  return text;
-}
-
 }  // namespace
 
-std::optional<Mask> maskOf(const Request& request) {
-  if (!request.band && request.stopEdges.empty()) return std::nullopt;
-  const double scale = request.centreHz ? static_cast<double>(*request.centreHz) : 1.0;
-  Mask mask;
-  if (request.band) {
-    mask.band = std::pair{static_cast<double>(request.band->first) / scale,
-                          static_cast<double>(request.band->second) / scale};
-  }
-  mask.rippleDb = static_cast<double>(request.rippleDb);
-  for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge) / scale);
-  mask.attenuationDb = static_cast<double>(request.attenuationDb);
+bool hasLimits(const Mask& mask) { return mask.band || !mask.stopEdges.empty(); }
+
+Mask normalisedMask(const Mask& hz, double centreHz) {
+  Mask mask = hz;
+  if (mask.band) mask.band = std::pair{mask.band->first / centreHz, mask.band->second / centreHz};
+  for (double& edge : mask.stopEdges) edge /= centreHz;
   return mask;
 }
 
@@ -63,14 +50,6 @@ MaskVerdict checkMask(const Roots& total, const Mask& mask) {
   verdict.met = verdict.passMarginDb.value_or(0.0) >= -maskToleranceDb &&
                 verdict.stopMarginDb.value_or(0.0) >= -maskToleranceDb;
   return verdict;
-}
-
-std::string verdictLine(const MaskVerdict& verdict) {
-  std::string line = verdict.met ? "La maschera è rispettata: margine minimo " : "La maschera NON è rispettata: margine minimo ";
-  if (verdict.passMarginDb) line += decibels(*verdict.passMarginDb) + " in banda passante";
-  if (verdict.passMarginDb && verdict.stopMarginDb) line += ", ";
-  if (verdict.stopMarginDb) line += decibels(*verdict.stopMarginDb) + " in banda attenuata";
-  return line + ".\n";
 }
 
 }  // namespace manualetto

@@ -4,11 +4,9 @@
 // (the band-pass centre is 1).
 #pragma once
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "manualetto/cli/request.h"
 #include "manualetto/response/response.h"
 
 namespace manualetto {
@@ -20,10 +18,13 @@ struct Mask {
   double attenuationDb = 0;
 };
 
-// maskOf: the mask of the request's --banda, --ripple, --arresto and
-// --attenuazione, divided by --f0 when it is given; nothing without them.
-// Example: --f0 10000 --banda 9500 10500 gives the band (.95, 1.05).
-std::optional<Mask> maskOf(const Request& request);
+// hasLimits: whether the mask holds a band or a stop edge at all.
+// Example: hasLimits(Mask{}) == false.
+bool hasLimits(const Mask& mask);
+
+// normalisedMask: a mask in Hz with its frequencies divided by the centre.
+// Example: a band 9500..10500 Hz at a centre of 10000 Hz gives (.95, 1.05).
+Mask normalisedMask(const Mask& hz, double centreHz);
 
 // The worst margins of a response against its mask, in dB: how far inside
 // the allowed region the response stays at its worst point (negative: it
@@ -45,10 +46,5 @@ inline constexpr double maskToleranceDb = 0.01;
 // Example: a Chebyshev band-pass against its own ripple edges has a pass
 // margin of 0 dB (its ripple reaches -R at the edges).
 MaskVerdict checkMask(const Roots& total, const Mask& mask);
-
-// verdictLine: the Italian line that risposta prints for a mask.
-// Example: "La maschera è rispettata: margine minimo 0.00 dB in banda
-// passante, 8.86 dB in banda attenuata."
-std::string verdictLine(const MaskVerdict& verdict);
 
 }  // namespace manualetto

@@ -34,10 +34,9 @@ std::vector<double> zeroOmegasOf(const CellList& cells) {
   return zeros;
 }
 
-NomogramCurve curveOf(Request request, int poles, const std::vector<double>& grid) {
-  request.action = Action::Table;
-  request.poles = poles;
-  const PrototypeTable table = prototypeTable(request);
+NomogramCurve curveOf(PrototypeSpec spec, int poles, const std::vector<double>& grid) {
+  spec.poles = poles;
+  const PrototypeTable table = prototypeTable(spec);
   NomogramCurve curve{poles, lowpassCascade(poleCellsOf(table.poles), zeroOmegasOf(table.zeros)).total,
                       {}};
   curve.attenuationDb.reserve(grid.size());
@@ -60,13 +59,13 @@ double attenuationDb(const Roots& response, double omega) {
   return std::max(0.0, -magnitudeDb(response, omega));
 }
 
-Nomogram nomogram(const Request& request, int largestN) {
+Nomogram nomogram(const PrototypeSpec& spec, int largestN) {
   if (largestN < minPoles || largestN > maxPoles) {
     throw std::out_of_range("nomogramma: n da " + std::to_string(minPoles) + " a " +
                             std::to_string(maxPoles) + ", non " + std::to_string(largestN));
   }
   Nomogram result{nomogramGrid(), {}};
-  for (int n = minPoles; n <= largestN; ++n) result.curves.push_back(curveOf(request, n, result.omega));
+  for (int n = minPoles; n <= largestN; ++n) result.curves.push_back(curveOf(spec, n, result.omega));
   return result;
 }
 

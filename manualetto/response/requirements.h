@@ -11,11 +11,10 @@
 // selectivity is that Ω.
 #pragma once
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "manualetto/prototype/prototype_table.h"
-#include "manualetto/cli/request.h"
+#include "manualetto/response/mask.h"
 
 namespace manualetto {
 
@@ -30,11 +29,10 @@ struct RequirementFigures {
   std::size_t bindingEdge = 0;     // its index in stopEdges
 };
 
-// requirementFigures: the figures of the request's --banda, --arresto,
-// --ripple and --attenuazione.
+// requirementFigures: the figures of a mask in Hz, which has a band.
 // Example: band 9500..10500, stop 8500 and 11800 Hz: f0 = 9987.492,
 // QBP = 9.987492, Ω = 2.344 at 8500 and 3.233 at 11800: 8500 binds.
-RequirementFigures requirementFigures(const Request& request);
+RequirementFigures requirementFigures(const Mask& hz);
 
 // prototypeOmega: Ω = QBP·|f/f0 - f0/f|. Example: prototypeOmega(f0·1.1, f0, 10) == 1.909091.
 double prototypeOmega(double f, double f0, double qbp);
@@ -52,22 +50,9 @@ struct ResponseOrder {
 // Example: for the figures above, chebisheff has n = 4.
 std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures);
 
-// scriptRequest: the table request of the least-n design of `response`
-// (Butterworth normalised to R dB at Ω = 1), with the QBP of the figures.
-// Example: chebisheff for the figures above: n = 4, r = .5, QBP 9.987492.
-Request scriptRequest(const RequirementFigures& figures, const ResponseOrder& order);
-
-// chebyshevPathScript: passabanda's own Chebyshev path for n, r and QBP:
-// "s", the three answers, an empty answer for each wait (before cells 4,
-// 8, ...), and "n" to end. Example: (4, .5, 10) == "s\n4\n.5\n10\nn\n".
-std::string chebyshevPathScript(int n, double rippleDb, double qbp);
-
-// requirementsPage: the Italian page of `specifiche`.
-std::string requirementsPage(const RequirementFigures& figures, const std::vector<ResponseOrder>& orders);
-
-// requirementsTable: the tab-separated table of `specifiche --tabella`: the
-// header "risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2"
-// and a row per response, numbers "%.9g", "-" for what is not there.
-std::string requirementsTable(const RequirementFigures& figures, const std::vector<ResponseOrder>& orders);
+// orderSpec: the prototype of the least-n design of a response
+// (Butterworth normalised to R dB at Ω = 1).
+// Example: chebisheff for the figures above: n = 4, r = .5.
+PrototypeSpec orderSpec(const RequirementFigures& figures, const ResponseOrder& order);
 
 }  // namespace manualetto

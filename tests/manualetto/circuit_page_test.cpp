@@ -33,6 +33,8 @@ Request requestOf(std::vector<std::string_view> options) {
   return parseCommandLine(options);
 }
 
+CircuitSpec specOf(std::vector<std::string_view> options) { return circuitSpecOf(requestOf(std::move(options))); }
+
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -57,7 +59,7 @@ double number(const std::string& text) {
 TEST(CircuitTable, OneRowPerSectionWithDashesWhereAColumnDoesNotApply) {
   for (const char* file : {"chebyshev_n4_bandpass.txt", "elliptic_poles_then_zeros.txt"}) {
     SCOPED_TRACE(file);
-    const Circuit circuit = buildCircuit(designOf(file), requestOf({"--f0", "10000"}));
+    const Circuit circuit = buildCircuit(designOf(file), specOf({"--f0", "10000"}));
     const std::vector<std::string> lines = linesOf(circuitTable(circuit));
     ASSERT_EQ(lines.size(), circuit.sections.size() + 1);
     EXPECT_EQ(lines[0], "sezione\tfc\tQ\tR1\tR2\tR3\tR4\tRh\tRl\tRg\tf0\tQ_ottenuto\tfn\tH0BP\tpicco_dB");
@@ -94,8 +96,8 @@ std::size_t columnsOf(const std::string& line) {
 }
 
 TEST(CircuitPage, TheResistorsAsAPartsListWritesThemAndTheClockAndTheChips) {
-  const Circuit chosen = buildCircuit(designOf("elliptic_poles_then_zeros.txt"), requestOf({"--f0", "10000"}));
-  const Circuit given = buildCircuit(designOf("chebyshev_n4_bandpass.txt"), requestOf({"--f0", "10000", "--clock", "1.04e6"}));
+  const Circuit chosen = buildCircuit(designOf("elliptic_poles_then_zeros.txt"), specOf({"--f0", "10000"}));
+  const Circuit given = buildCircuit(designOf("chebyshev_n4_bandpass.txt"), specOf({"--f0", "10000", "--clock", "1.04e6"}));
   for (const Circuit* circuit : {&chosen, &given}) {
     const std::string page = circuitPage(*circuit);
     for (const std::string& line : linesOf(page)) EXPECT_LE(columnsOf(line), 80u) << line;
@@ -154,7 +156,7 @@ double elementOf(const std::string& deck, const std::string& subcircuit, const s
 }
 
 TEST(Netlist, EachSectionASubcircuitOfItsResistorsAndTheCascadeBetweenInAndOut) {
-  const Circuit circuit = buildCircuit(designOf("elliptic_poles_then_zeros.txt"), requestOf({"--f0", "2000"}));
+  const Circuit circuit = buildCircuit(designOf("elliptic_poles_then_zeros.txt"), specOf({"--f0", "2000"}));
   const std::string deck = netlistText(circuit);
   for (unsigned char c : deck) EXPECT_LT(c, 0x80);
   EXPECT_NE(deck.find("\nVin in 0 AC 1\n"), std::string::npos);
@@ -189,7 +191,7 @@ TEST(AcSweep, DownToSixtyDecibelsOrADecade) {
                {"elliptic_poles_then_zeros.txt", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const Circuit circuit = buildCircuit(designOf(c.file), requestOf({"--f0", "1000"}));
+    const Circuit circuit = buildCircuit(designOf(c.file), specOf({"--f0", "1000"}));
     const AcSweep sweep = acSweep(circuit);
     EXPECT_NEAR(sweep.fromHz * sweep.toHz, 1e6, 1e-6);
     if (c.decade) {

@@ -16,7 +16,9 @@
 #include <variant>
 #include <vector>
 
+#include "manualetto/cli/circuit_command.h"
 #include "manualetto/cli/command_line.h"
+#include "manualetto/numerics/refusal.h"
 
 namespace manualetto {
 namespace {
@@ -46,6 +48,8 @@ Request requestOf(std::vector<std::string_view> options) {
   options.insert(options.begin(), "circuito");
   return parseCommandLine(options);
 }
+
+CircuitSpec specOf(std::vector<std::string_view> options) { return circuitSpecOf(requestOf(std::move(options))); }
 
 TEST(PairZeros, OneToOneInTheOrderOfFrequency) {
   const struct {
@@ -117,7 +121,7 @@ const BuildCase builds[] = {
 TEST(BuildCircuit, TheResistorsAreSeriesValuesThatMeetTheModeEquations) {
   for (const BuildCase& b : builds) {
     SCOPED_TRACE(testing::Message() << b.file << " " << seriesName(b.series));
-    const Circuit circuit = buildCircuit(designOf(b.file), requestOf(b.options));
+    const Circuit circuit = buildCircuit(designOf(b.file), specOf(b.options));
     const std::vector<double> values = allValues(b.series);
     const double fi = circuit.clockHz / b.ratio;
     EXPECT_EQ(circuit.ratio, b.ratio);
@@ -153,7 +157,7 @@ TEST(BuildCircuit, TheResistorsAreSeriesValuesThatMeetTheModeEquations) {
 TEST(BuildCircuit, EveryOutputPeaksAtTheGainOfTheWholeFilter) {
   for (const BuildCase& b : builds) {
     SCOPED_TRACE(testing::Message() << b.file << " " << seriesName(b.series));
-    const Circuit circuit = buildCircuit(designOf(b.file), requestOf(b.options));
+    const Circuit circuit = buildCircuit(designOf(b.file), specOf(b.options));
     const double fi = circuit.clockHz / b.ratio;
     const double target = 20 * std::log10(b.gain);
     const double tolerance = b.series == Series::E24 ? .5 : .15;
@@ -181,7 +185,7 @@ TEST(BuildCircuit, EveryOutputPeaksAtTheGainOfTheWholeFilter) {
 }
 
 TEST(BuildCircuit, AClockGivenIsKept) {
-  const Circuit circuit = buildCircuit(designOf("chebyshev_n4_bandpass.txt"), requestOf({"--f0", "10000", "--clock", "1.04e6"}));
+  const Circuit circuit = buildCircuit(designOf("chebyshev_n4_bandpass.txt"), specOf({"--f0", "10000", "--clock", "1.04e6"}));
   EXPECT_FALSE(circuit.clockChosen);
   EXPECT_EQ(circuit.clockHz, 1.04e6);
   for (const CircuitSection& s : circuit.sections) {
@@ -219,9 +223,9 @@ TEST(BuildCircuit, RefusesWhatCannotBeBuilt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     try {
-      buildCircuit(c.design, requestOf(c.options));
+      buildCircuit(c.design, specOf(c.options));
       ADD_FAILURE() << "no error";
-    } catch (const UsageError& error) {
+    } catch (const Refusal& error) {
       for (const std::string& word : c.words) EXPECT_NE(std::string(error.what()).find(word), std::string::npos) << error.what();
     }
   }

@@ -13,7 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "manualetto/cli/command_line.h"
+#include "manualetto/numerics/refusal.h"
+#include "manualetto/pages/response_page.h"
 
 namespace manualetto {
 namespace {
@@ -87,10 +88,10 @@ TEST(DesignResponse, LowPassDesignsUseThePrototypeCellsAndTheirZeros) {
 
 TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
   const Design zerosAlone = designOf(Path::Manual, 10.0, {{1.0, 1000000.0}}, {{{1.05, 7e6}, {.95, 7e6}}});
-  EXPECT_THROW(designResponse(zerosAlone), UsageError);
+  EXPECT_THROW(designResponse(zerosAlone), Refusal);
   const Design moreZeros = designOf(Path::Manual, 10.0, {{1.0, .5}, {2.0, 1000000.0}},
                                     {{{1.0, 10.0}}, {{1.1, 7e6}, {.9, 7e6}}});
-  EXPECT_THROW(designResponse(moreZeros), UsageError);
+  EXPECT_THROW(designResponse(moreZeros), Refusal);
 }
 
 TEST(ChooseDesign, FromOneOrTheLast) {
@@ -98,8 +99,8 @@ TEST(ChooseDesign, FromOneOrTheLast) {
   ASSERT_GE(designs.size(), 2u);
   EXPECT_EQ(&chooseDesign(designs, 0), &designs.back());
   EXPECT_EQ(&chooseDesign(designs, 1), &designs.front());
-  EXPECT_THROW(chooseDesign(designs, static_cast<int>(designs.size()) + 1), UsageError);
-  EXPECT_THROW(chooseDesign({}, 0), UsageError);
+  EXPECT_THROW(chooseDesign(designs, static_cast<int>(designs.size()) + 1), Refusal);
+  EXPECT_THROW(chooseDesign({}, 0), Refusal);
 }
 
 TEST(BandpassEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {
@@ -112,15 +113,13 @@ TEST(BandpassEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {
 
 TEST(ResponseTable, RowsInTheUnitsAskedFor) {
   const DesignResponse response = designResponse(designsOf("chebyshev_n4_bandpass.txt").back());
-  Request request;
-  request.points = 3;
-  request.from = 0.5L;
-  request.to = 2.0L;
-  const std::string normalised = responseTable(response, request);
-  request.centreHz = 10000.0L;
-  request.from = 5000.0L;
-  request.to = 20000.0L;
-  const std::string inHz = responseTable(response, request);
+  TableRange range;
+  range.points = 3;
+  range.span = Range{0.5, 2.0};
+  const std::string normalised = responseTable(response, range);
+  range.centreHz = 10000.0;
+  range.span = Range{5000.0, 20000.0};
+  const std::string inHz = responseTable(response, range);
   std::istringstream a(normalised), b(inHz);
   std::string rowA, rowB;
   std::getline(a, rowA);

@@ -21,7 +21,7 @@
 
 #include "manualetto/response/nomogram.h"
 #include "manualetto/picture/nomogram_picture.h"
-#include "manualetto/picture/plot.h"
+#include "manualetto/picture/drawing.h"
 #include "manualetto/picture/response_picture.h"
 #include "tests/manualetto/bandpass_design.h"
 
@@ -29,9 +29,8 @@ namespace {
 
 using namespace manualetto;
 
-Request requestOf(Response response, double rippleDb, double attenuationDb) {
-  Request request;
-  request.action = Action::Table;
+PrototypeSpec requestOf(Response response, double rippleDb, double attenuationDb) {
+  PrototypeSpec request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
@@ -53,7 +52,7 @@ const std::vector<std::pair<double, double>> ellipticCells{
 const std::vector<double> ellipticZeros{1.083711, .9227556, 1.19168, .8391514};
 
 ResponseDesign butterworthLowpass() {
-  Request request = requestOf(Response::Butterworth, 0.0, 0.0);
+  PrototypeSpec request = requestOf(Response::Butterworth, 0.0, 0.0);
   request.poles = 5;
   std::vector<std::pair<double, double>> cells;
   for (const PrototypeCell& cell : prototypeTable(request).poles) {
@@ -82,14 +81,14 @@ int main(int argc, char** argv) {
   const std::string folder = std::string(argv[1]) + "/";
   const double limit = std::atof(argv[2]);
   try {
-    const Request chebyshev = requestOf(Response::Chebyshev, 1.0, 0.0);
+    const PrototypeSpec chebyshev = requestOf(Response::Chebyshev, 1.0, 0.0);
     drawAll(responseFigure(bandpassOf("Passabanda di Chebisheff, n=4, r=1 dB, QBP=10",
                                       bandpassCascade(chebyshevCells, {}), 10.0)),
             folder + "risposta_chebisheff");
     drawAll(nomogramFigure(chebyshev, nomogram(chebyshev, 10), StopBandRequirement{2.0, 40.0}),
             folder + "nomogramma_chebisheff");
 
-    const Request elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
+    const PrototypeSpec elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
     ResponseDesign ellipticBand = bandpassOf("Passabanda ellittico, n=4, r=1 dB, A=40 dB, QBP=10, f0=455 kHz",
                                              bandpassCascade(ellipticCells, ellipticZeros), 10.0);
     ellipticBand.centreHz = 455e3;

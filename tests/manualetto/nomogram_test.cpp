@@ -16,8 +16,8 @@
 namespace manualetto {
 namespace {
 
-Request requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
-  Request request;
+PrototypeSpec requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  PrototypeSpec request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
@@ -69,7 +69,7 @@ TEST(Nomogram, ButterworthAndChebyshevMatchTheirClosedForms) {
 // Elliptic: within the ripple up to Ω = 1, at least A from Ωs on, +∞ at
 // each zero; Bessel -3 dB norm: 3.0103 dB at Ω = 1.
 TEST(Nomogram, EllipticMaskAndBesselThreeDbPoint) {
-  const Request elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
+  const PrototypeSpec elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
   const Nomogram curves = nomogram(elliptic, 8);
   for (const NomogramCurve& curve : curves.curves) {
     const long double edge = ellipticPrototype(curve.poles, 1.0L, 40.0L).stopBandEdge;
@@ -86,7 +86,7 @@ TEST(Nomogram, EllipticMaskAndBesselThreeDbPoint) {
       EXPECT_EQ(attenuationDb(curve.response, std::abs(zero)), INFINITY) << curve.poles;
     }
   }
-  Request bessel = requestOf(Response::Bessel);
+  PrototypeSpec bessel = requestOf(Response::Bessel);
   bessel.norm = BesselNorm::ThreeDb;
   for (const NomogramCurve& curve : nomogram(bessel, 20).curves) {
     EXPECT_NEAR(curve.attenuationDb[100], 3.0102999566, 1e-7) << curve.poles;

@@ -11,7 +11,8 @@
 #include "manualetto/pages/order_page.h"
 #include "manualetto/pages/page_text.h"
 #include "manualetto/prototype/prototype_table.h"
-#include "manualetto/dialogue/script_page.h"
+#include "manualetto/dialogue/script_text.h"
+#include "manualetto/dialogue/typed_number.h"
 #include "manualetto/pages/table_page.h"
 
 namespace manualetto {
@@ -24,9 +25,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-Request tableRequest(Response response, int poles) {
-  Request request;
-  request.action = Action::Table;
+PrototypeSpec tableRequest(Response response, int poles) {
+  PrototypeSpec request;
   request.response = response;
   request.poles = poles;
   return request;
@@ -67,7 +67,7 @@ TEST(TypedNumber, FormatSingleOfTheNearestFloatWithoutLeadingBlank) {
 // ---------------------------------------------------------------- table
 
 TEST(TablePage, ButterworthThreeIsHeaderCellsAndHint) {
-  const Request request = tableRequest(Response::Butterworth, 3);
+  const PrototypeSpec request = tableRequest(Response::Butterworth, 3);
   const std::string page = tablePage(request, prototypeTable(request));
   EXPECT_EQ(page,
             "Passabasso prototipo di Butterworth, n=3 poli\n"
@@ -80,7 +80,7 @@ TEST(TablePage, ButterworthThreeIsHeaderCellsAndHint) {
 }
 
 TEST(TablePage, EllipticListsStopEdgePolesAndZeros) {
-  Request request = tableRequest(Response::Elliptic, 3);
+  PrototypeSpec request = tableRequest(Response::Elliptic, 3);
   request.rippleDb = 1.0L;
   request.attenuationDb = 40.0L;
   const PrototypeTable table = prototypeTable(request);
@@ -99,24 +99,19 @@ TEST(TablePage, EllipticListsStopEdgePolesAndZeros) {
 // ---------------------------------------------------------------- script
 
 TEST(ScriptText, OneRunOfTheManualPath) {
-  Request request = tableRequest(Response::Butterworth, 2);
-  request.action = Action::Script;
-  request.qbp = 10.0L;
-  EXPECT_EQ(scriptText(request, prototypeTable(request)), "n\n2\n10\n1\n.7071068\nn\n");
+  PrototypeSpec request = tableRequest(Response::Butterworth, 2);
+  EXPECT_EQ(scriptText(prototypeTable(request), request.poles, 10.0L), "n\n2\n10\n1\n.7071068\nn\n");
   // An odd n is typed as it is; passabanda asks for the real pole last.
   request.poles = 3;
-  request.qbp = 2.5L;
-  EXPECT_EQ(scriptText(request, prototypeTable(request)), "n\n3\n2.5\n1\n1\n1\n.5\nn\n");
+  EXPECT_EQ(scriptText(prototypeTable(request), request.poles, 2.5L), "n\n3\n2.5\n1\n1\n1\n.5\nn\n");
 }
 
 TEST(ScriptText, EllipticZerosFollowInASecondRun) {
-  Request request = tableRequest(Response::Elliptic, 4);
-  request.action = Action::Script;
+  PrototypeSpec request = tableRequest(Response::Elliptic, 4);
   request.rippleDb = 1.0L;
   request.attenuationDb = 40.0L;
-  request.qbp = 10.0L;
   const PrototypeTable table = prototypeTable(request);
-  const std::vector<std::string> lines = linesOf(scriptText(request, table));
+  const std::vector<std::string> lines = linesOf(scriptText(table, request.poles, 10.0L));
   const std::vector<std::string> expected = {
       "n", "4", "10",
       typedNumber(table.poles[0].omega), typedNumber(table.poles[0].q),
@@ -132,12 +127,8 @@ TEST(ScriptText, EllipticZerosFollowInASecondRun) {
 // ---------------------------------------------------------------- order
 
 TEST(OrderPage, OneLinePerResponseEndingWithItsOrder) {
-  Request request;
-  request.action = Action::Order;
-  request.rippleDb = 1.0L;
-  request.attenuationDb = 40.0L;
-  request.selectivity = 2.0L;
-  const std::vector<std::string> lines = linesOf(orderPage(request, {8, 5, 211}));
+  const OrderRequirements wanted{1.0L, 40.0L, 2.0L};
+  const std::vector<std::string> lines = linesOf(orderPage(wanted, {8, 5, 211}));
   EXPECT_EQ(lines[0], "Numero minimo n dei poli del passabasso prototipo per");
   EXPECT_EQ(lines[1], "ondulazione r= 1 dB, attenuazione 40 dB, selettività 2 ");
   EXPECT_EQ(lines[2], "butterworth  n = 8");

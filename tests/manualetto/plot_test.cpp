@@ -2,7 +2,7 @@
 // curves, axis ticks) and drawFigure's ways of failing: an error in
 // Italian, no file left behind, the old file untouched, no PLplot stream
 // lost.
-#include "manualetto/picture/plot.h"
+#include "manualetto/picture/drawing.h"
 
 #include <gtest/gtest.h>
 

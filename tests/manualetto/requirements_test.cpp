@@ -10,17 +10,20 @@
 #include "manualetto/prototype/chebyshev.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/prototype/prototype_table.h"
+#include "manualetto/dialogue/script_text.h"
+#include "manualetto/pages/requirements_page.h"
+#include "manualetto/pages/response_page.h"
 
 namespace manualetto {
 namespace {
 
-Request requirements(double f1, double f2, std::vector<long double> stops) {
-  Request request;
-  request.band = std::pair<long double, long double>{f1, f2};
-  request.rippleDb = 0.5L;
-  request.attenuationDb = 40.0L;
-  request.stopEdges = std::move(stops);
-  return request;
+Mask requirements(double f1, double f2, std::vector<double> stops) {
+  Mask mask;
+  mask.band = std::pair{f1, f2};
+  mask.rippleDb = 0.5;
+  mask.attenuationDb = 40.0;
+  mask.stopEdges = std::move(stops);
+  return mask;
 }
 
 TEST(RequirementFigures, TheGeometricCentreAndTheEdgeThatBinds) {
@@ -113,12 +116,11 @@ TEST(CheckMask, MarginsOfAChebyshevBandPassAgainstItsOwnEdges) {
 }
 
 TEST(MaskOf, InHzWithTheCentreAndNormalisedWithout) {
-  Request request = requirements(9500, 10500, {8500});
-  request.centreHz = 10000.0L;
-  const Mask mask = *maskOf(request);
+  const Mask mask = normalisedMask(requirements(9500, 10500, {8500}), 10000.0);
   EXPECT_DOUBLE_EQ(mask.band->first, 0.95);
   EXPECT_DOUBLE_EQ(mask.stopEdges.front(), 0.85);
-  EXPECT_FALSE(maskOf(Request{}).has_value());
+  EXPECT_TRUE(hasLimits(mask));
+  EXPECT_FALSE(hasLimits(Mask{}));
 }
 
 }  // namespace

@@ -18,16 +18,15 @@ namespace {
 
 using testing::bandpassCascadeOf;
 
-Request requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
-  Request request;
+PrototypeSpec requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  PrototypeSpec request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
   return request;
 }
 
-Cascade lowpassCascadeOf(Request request, int poles) {
-  request.action = Action::Table;
+Cascade lowpassCascadeOf(PrototypeSpec request, int poles) {
   request.poles = poles;
   const PrototypeTable table = prototypeTable(request);
   std::vector<std::pair<double, double>> cells;

@@ -1,4 +1,4 @@
-// script_page.h -- the answers that passabanda's manual path expects for a
+// script_text.h -- the answers that passabanda's manual path expects for a
 // table, one per line, so that
 //   manualetto butterworth 4 --qbp 10 --copione | passabanda
 // runs the whole design.
@@ -17,12 +17,17 @@
 #include <string>
 
 #include "manualetto/prototype/prototype_table.h"
-#include "manualetto/cli/request.h"
 
 namespace manualetto {
 
-// scriptText: the script, each answer ended by "\n"; numbers as typedNumber.
+// scriptText: the script of a table of `poles` poles at QBP `qbp`, each
+// answer ended by "\n"; numbers as typedNumber.
 // Example (butterworth 2, QBP 10): "n\n2\n10\n1\n.7071068\nn\n".
-std::string scriptText(const Request& request, const PrototypeTable& table);
+std::string scriptText(const PrototypeTable& table, int poles, long double qbp);
+
+// chebyshevPathScript: passabanda's own Chebyshev path for n, r and QBP:
+// "s", the three answers, an empty answer for each wait (before cells 4,
+// 8, ...), and "n" to end. Example: (4, .5, 10) == "s\n4\n.5\n10\nn\n".
+std::string chebyshevPathScript(int n, double rippleDb, double qbp);
 
 }  // namespace manualetto

@@ -1,262 +1,44 @@
-// plot.cpp -- the figure model drawn by PLplot through its cairo drivers
-// (pngcairo, svgcairo, pdfcairo). This is the one file that includes the
-// plotting library; the axes' ticks and the cutting of curves are worked
-// out here as plain data first, and PLplot only draws them.
-#include "manualetto/picture/plot.h"
+// plplot_backend.cpp -- drawFigure: the figure model drawn by PLplot
+// through its cairo drivers (pngcairo, svgcairo, pdfcairo). This is the one
+// file that includes the plotting library.
+//
+// PLplot ends the process when it meets an error it cannot go on from
+// (plexit), and it reads standard input when a device is missing. So the
+// figure is drawn in a child process, with standard input, output and error
+// on /dev/null: its bytes go into the output file through a stream whose
+// every write is checked, its errors come back through a pipe, and no
+// exception ever crosses the library's C frames. The parent alone commits
+// the file, whole, once the child has ended well.
+#include "manualetto/picture/drawing.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <plplot.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <random>
-#include <system_error>
+#include <cstring>
 #include <utility>
 
+#include "manualetto/files/output_file.h"
+
 namespace manualetto {
-
-namespace fs = std::filesystem;
-
-// ---------------------------------------------------------------- palette
-
-Colour paletteColour(std::size_t index) {
-  static constexpr std::array<Colour, 10> colours{{
-      {31, 119, 180},   // blue
-      {255, 127, 14},   // orange
-      {44, 160, 44},    // green
-      {214, 39, 40},    // red
-      {148, 103, 189},  // purple
-      {140, 86, 75},    // brown
-      {227, 119, 194},  // pink
-      {127, 127, 127},  // grey
-      {188, 189, 34},   // olive
-      {23, 190, 207},   // cyan
-  }};
-  return colours[index % colours.size()];
-}
-
-// ---------------------------------------------------------------- format
-
-ImageFormat imageFormatOf(const std::string& path) {
-  const std::string extension = fs::path(path).extension().string();
-  if (extension == ".png") return ImageFormat::Png;
-  if (extension == ".svg") return ImageFormat::Svg;
-  if (extension == ".pdf") return ImageFormat::Pdf;
-  throw PlotError("impossibile scrivere «" + path +
-                  "»: il formato si sceglie con l'estensione .png, .svg o .pdf");
-}
-
-// ---------------------------------------------------------------- segments
-
-namespace {
-
-bool logarithmic(const Axis& axis) { return axis.scale == Scale::Logarithmic; }
-
-// The coordinate of a value on the drawing: log10 on a logarithmic axis.
-double placed(double value, const Axis& axis) {
-  return logarithmic(axis) ? std::log10(value) : value;
-}
-
-// Whether a value can be placed on the axis at all.
-bool placeable(double value, const Axis& axis) {
-  return !std::isnan(value) && !(logarithmic(axis) && value <= 0.0);
-}
-
-// How far beyond its range a coordinate may go: ten widths of the axis.
-constexpr double reachWidths = 10.0;
-
-// A placeable value's coordinate, pulled within reach of the axis.
-double reached(double value, const Axis& axis) {
-  const double low = placed(axis.low, axis);
-  const double high = placed(axis.high, axis);
-  const double reach = reachWidths * (high - low);
-  if (value == INFINITY) return high + reach;
-  if (value == -INFINITY) return low - reach;
-  return std::clamp(placed(value, axis), low - reach, high + reach);
-}
-
-}  // namespace
-
-std::vector<Segment> visibleSegments(const Curve& curve, const Axis& x, const Axis& y) {
-  std::vector<Segment> segments;
-  Segment current;
-  const auto close = [&] {
-    if (current.x.size() >= 2) segments.push_back(std::move(current));
-    current = Segment{};
-  };
-  const std::size_t count = std::min(curve.x.size(), curve.y.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!placeable(curve.x[i], x) || !placeable(curve.y[i], y)) {
-      close();
-      continue;
-    }
-    current.x.push_back(reached(curve.x[i], x));
-    current.y.push_back(reached(curve.y[i], y));
-  }
-  close();
-  return segments;
-}
-
-// ---------------------------------------------------------------- ticks
-
-namespace {
-
-constexpr const char* minusSign = "\u2212";
-constexpr double tickTolerance = 1e-9;
-
-std::string superscript(int exponent) {
-  static constexpr std::array<const char*, 10> digits{
-      "\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
-      "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-  std::string text = exponent < 0 ? "\u207b" : "";
-  const std::string decimal = std::to_string(std::abs(exponent));
-  for (const char digit : decimal) text += digits[static_cast<std::size_t>(digit - '0')];
-  return text;
-}
-
-std::string signedText(double value, const std::string& magnitude) {
-  return value < 0.0 ? minusSign + magnitude : magnitude;
-}
-
-// A tick value as text, six significant digits at most.
-std::string plainText(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", std::fabs(value));
-  return signedText(value, buffer);
-}
-
-// A decade as a power of ten: 10⁵.
-std::string powerText(double value) {
-  std::string text = "10";
-  text += superscript(static_cast<int>(std::lround(std::log10(std::fabs(value)))));
-  return signedText(value, text);
-}
-
-// The decades that plain numbers write well.
-constexpr double plainLeast = 1e-3;
-constexpr double plainMost = 1e4;
-
-// The number of decimals that every multiple of step needs.
-int decimalsOf(double step) {
-  int decimals = 0;
-  while (decimals < 12 &&
-         std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) >
-             1e-6 * step * std::pow(10.0, decimals)) {
-    ++decimals;
-  }
-  return decimals;
-}
-
-std::string linearTickText(double value, int decimals) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-  return signedText(value, buffer);
-}
-
-long long firstMultiple(double low, double step) {
-  return static_cast<long long>(std::ceil(low / step - tickTolerance));
-}
-
-long long lastMultiple(double high, double step) {
-  return static_cast<long long>(std::floor(high / step + tickTolerance));
-}
-
-// The steps 1, 2, 5 × 10^k that suit a span, finest first.
-std::vector<double> stepsFor(double span) {
-  const int top = static_cast<int>(std::floor(std::log10(span)));
-  std::vector<double> steps;
-  for (int k = top - 2; k <= top; ++k) {
-    for (const double mantissa : {1.0, 2.0, 5.0}) steps.push_back(mantissa * std::pow(10.0, k));
-  }
-  return steps;
-}
-
-constexpr long long fewestTicks = 5;
-
-std::vector<Tick> linearTicks(double low, double high) {
-  const std::vector<double> steps = stepsFor(high - low);
-  double chosen = steps.front();
-  for (const double step : steps) {
-    if (lastMultiple(high, step) - firstMultiple(low, step) + 1 >= fewestTicks) chosen = step;
-  }
-  const int decimals = decimalsOf(chosen);
-  std::vector<Tick> ticks;
-  for (long long k = firstMultiple(low, chosen); k <= lastMultiple(high, chosen); ++k) {
-    double value = static_cast<double>(k) * chosen;
-    if (std::fabs(value) < tickTolerance * chosen) value = 0.0;
-    ticks.push_back({value, linearTickText(value, decimals)});
-  }
-  return ticks;
-}
-
-// Every m·10^k within [low, high], m from the mantissas.
-std::vector<double> decadeValues(double low, double high, const std::vector<double>& mantissas) {
-  std::vector<double> values;
-  const int first = static_cast<int>(std::floor(std::log10(low))) - 1;
-  const int last = static_cast<int>(std::ceil(std::log10(high)));
-  for (int k = first; k <= last; ++k) {
-    for (const double mantissa : mantissas) {
-      const double value = mantissa * std::pow(10.0, k);
-      if (value >= low * (1.0 - tickTolerance) && value <= high * (1.0 + tickTolerance)) {
-        values.push_back(value);
-      }
-    }
-  }
-  return values;
-}
-
-// The most decades across which minor ticks are still drawn.
-constexpr double minorDecades = 6.0;
-
-std::vector<Tick> logTicks(double low, double high) {
-  const std::array<std::vector<double>, 4> sets{{
-      {1.0},
-      {1.0, 2.0, 5.0},
-      {1.0, 1.5, 2.0, 3.0, 5.0, 7.0},
-      {1.0, 1.2, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0},
-  }};
-  for (std::size_t s = 0; s < sets.size(); ++s) {
-    const std::vector<double> major = decadeValues(low, high, sets[s]);
-    if (static_cast<long long>(major.size()) < fewestTicks) continue;
-    const bool powers = s == 0 && (major.front() < plainLeast * (1.0 - tickTolerance) ||
-                                   major.back() > plainMost * (1.0 + tickTolerance));
-    std::vector<Tick> ticks;
-    for (const double value : major) ticks.push_back({value, powers ? powerText(value) : plainText(value)});
-    if (s <= 1 && std::log10(high / low) <= minorDecades) {
-      std::vector<double> others;
-      for (int m = 2; m <= 9; ++m) {
-        if (std::find(sets[s].begin(), sets[s].end(), m) == sets[s].end()) others.push_back(m);
-      }
-      for (const double value : decadeValues(low, high, others)) ticks.push_back({value, ""});
-    }
-    return ticks;
-  }
-  return linearTicks(low, high);
-}
-
-}  // namespace
-
-std::vector<Tick> axisTicks(const Axis& axis) {
-  return logarithmic(axis) ? logTicks(axis.low, axis.high) : linearTicks(axis.low, axis.high);
-}
 
 // ---------------------------------------------------------------- drawing
 
 namespace {
 
-// PLplot's plexit ends the process once its handler returns, so the
-// handler never returns: it throws, and the exception crosses the
-// library's C frames (built with unwind tables) back to drawFigure, which
-// ends the stream and removes the half-written file. plabort, a warning
-// after which PLplot goes on, means a figure not drawn as described: it
-// fails the figure too.
-int throwOnExit(PLCHAR_VECTOR message) {
-  throw PlotError(message != nullptr && *message != '\0' ? message : "errore interno di PLplot");
-}
+bool logarithmic(const Axis& axis) { return axis.scale == Scale::Logarithmic; }
 
-void throwOnAbort(PLCHAR_VECTOR message) { throwOnExit(message); }
+// Whether a value can be placed on the axis at all.
+bool placeable(double value, const Axis& axis) {
+  return !std::isnan(value) && !(logarithmic(axis) && value <= 0.0);
+}
 
 // The line widths, in pixels of the PNG (points of an SVG or a PDF).
 constexpr double gridWidth = 1.0;
@@ -391,19 +173,19 @@ struct Window {
 };
 
 Window windowOf(const Panel& panel) {
-  const double yLow = placed(panel.y.low, panel.y);
-  const double yHigh = placed(panel.y.high, panel.y);
-  return {placed(panel.x.low, panel.x), placed(panel.x.high, panel.x),
+  const double yLow = axisCoordinate(panel.y.low, panel.y);
+  const double yHigh = axisCoordinate(panel.y.high, panel.y);
+  return {axisCoordinate(panel.x.low, panel.x), axisCoordinate(panel.x.high, panel.x),
           panel.y.downward ? yHigh : yLow, panel.y.downward ? yLow : yHigh, measureViewport()};
 }
 
 // Where a value lies along an axis as drawn, 0 at the left or bottom.
 double xFraction(double value, const Window& window, const Axis& axis) {
-  return (placed(value, axis) - window.xLow) / (window.xHigh - window.xLow);
+  return (axisCoordinate(value, axis) - window.xLow) / (window.xHigh - window.xLow);
 }
 
 double yFraction(double value, const Window& window, const Axis& axis) {
-  return (placed(value, axis) - window.yBottom) / (window.yTop - window.yBottom);
+  return (axisCoordinate(value, axis) - window.yBottom) / (window.yTop - window.yBottom);
 }
 
 bool inside(double fraction) { return fraction >= -1e-9 && fraction <= 1.0 + 1e-9; }
@@ -424,9 +206,9 @@ void fillRectangle(double x0, double x1, double y0, double y1, Colour colour) {
 void drawShade(const Shade& shade, const Panel& panel, const Window& window) {
   const auto clip = [](double value, const Axis& axis, double a, double b) {
     if (std::isnan(value)) return a;
-    if (value == INFINITY) return placed(axis.high, axis);
-    if (value == -INFINITY || (logarithmic(axis) && value <= 0.0)) return placed(axis.low, axis);
-    return std::clamp(placed(value, axis), std::min(a, b), std::max(a, b));
+    if (value == INFINITY) return axisCoordinate(axis.high, axis);
+    if (value == -INFINITY || (logarithmic(axis) && value <= 0.0)) return axisCoordinate(axis.low, axis);
+    return std::clamp(axisCoordinate(value, axis), std::min(a, b), std::max(a, b));
   };
   const double x0 = clip(shade.xLow, panel.x, window.xLow, window.xHigh);
   const double x1 = clip(shade.xHigh, panel.x, window.xLow, window.xHigh);
@@ -447,12 +229,12 @@ void drawGrid(const Panel& panel, const Window& window) {
     useColour(major ? gridColour : minorGridColour);
     for (const Tick& tick : axisTicks(panel.x)) {
       if (tick.text.empty() == major) continue;
-      const double x = placed(tick.value, panel.x);
+      const double x = axisCoordinate(tick.value, panel.x);
       pljoin(x, window.yBottom, x, window.yTop);
     }
     for (const Tick& tick : axisTicks(panel.y)) {
       if (tick.text.empty() == major) continue;
-      const double y = placed(tick.value, panel.y);
+      const double y = axisCoordinate(tick.value, panel.y);
       pljoin(window.xLow, y, window.xHigh, y);
     }
   }
@@ -467,7 +249,7 @@ double tickLength(const Tick& tick) { return tick.text.empty() ? tickMm / 2.0 : 
 // numbers under it.
 void drawXTicks(const Panel& panel, const Window& window) {
   for (const Tick& tick : axisTicks(panel.x)) {
-    const double x = placed(tick.value, panel.x);
+    const double x = axisCoordinate(tick.value, panel.x);
     const double length = tickLength(tick) * window.yPerMm();
     pljoin(x, window.yBottom, x, window.yBottom + length);
     pljoin(x, window.yTop, x, window.yTop - length);
@@ -482,7 +264,7 @@ void drawXTicks(const Panel& panel, const Window& window) {
 double drawYTicks(const Panel& panel, const Window& window) {
   double widest = 0.0;
   for (const Tick& tick : axisTicks(panel.y)) {
-    const double y = placed(tick.value, panel.y);
+    const double y = axisCoordinate(tick.value, panel.y);
     const double length = tickLength(tick) * window.xPerMm();
     pljoin(window.xLow, y, window.xLow + length, y);
     pljoin(window.xHigh, y, window.xHigh - length, y);
@@ -520,7 +302,7 @@ void drawCurve(const Curve& curve, const Panel& panel) {
 // the curve lies inside.
 void drawCurveLabel(const Curve& curve, const Panel& panel, const Window& window) {
   if (curve.label.empty() || !placeable(curve.labelX, panel.x)) return;
-  const double target = placed(curve.labelX, panel.x);
+  const double target = axisCoordinate(curve.labelX, panel.x);
   double bestX = NAN;
   double bestY = NAN;
   for (const Segment& segment : visibleSegments(curve, panel.x, panel.y)) {
@@ -546,7 +328,7 @@ void drawMark(const VerticalMark& mark, const Panel& panel, const Window& window
   if (!placeable(mark.x, panel.x)) return;
   const double fraction = xFraction(mark.x, window, panel.x);
   if (!inside(fraction)) return;
-  const double x = placed(mark.x, panel.x);
+  const double x = axisCoordinate(mark.x, panel.x);
   useColour(mark.colour);
   plwidth(markWidth);
   pllsty(2);
@@ -571,8 +353,8 @@ void drawPoint(const PointMark& point, const Panel& panel, const Window& window)
   if (!inside(xFraction(point.x, window, panel.x)) || !inside(yFraction(point.y, window, panel.y))) {
     return;
   }
-  const PLFLT x = placed(point.x, panel.x);
-  const PLFLT y = placed(point.y, panel.y);
+  const PLFLT x = axisCoordinate(point.x, panel.x);
+  const PLFLT y = axisCoordinate(point.y, panel.y);
   useColour(black);
   plstring(1, &x, &y, "\u25cf");
   if (point.label.empty()) return;
@@ -676,74 +458,72 @@ void checkFigure(const Figure& figure) {
   }
 }
 
-// ---------------------------------------------------------------- files
+// ---------------------------------------------------------------- the child
 
-std::string reasonOf(std::error_code error) {
-  if (error == std::errc::no_such_file_or_directory) return "la cartella non esiste";
-  if (error == std::errc::permission_denied) return "permesso negato";
-  if (error == std::errc::read_only_file_system) return "il file system è in sola lettura";
-  if (error == std::errc::no_space_on_device) return "il disco è pieno";
-  if (error == std::errc::is_a_directory) return "è una cartella";
-  if (error == std::errc::not_a_directory) return "una parte del percorso non è una cartella";
-  return error.message();
-}
+// The child's report to the parent: a message in the pipe, and its status.
+int reportPipe = -1;
+int imageFile = -1;
+int writeError = 0;          // the first errno of a failed write
+std::size_t bytesWritten = 0;
+std::array<char, 512> abortMessage{};  // PLplot's first warning
 
-// A new file beside the target, made here (so that PLplot never meets a
-// folder it cannot write, where it would ask for another name), with a
-// name no other drawing uses.
-fs::path temporaryBeside(const fs::path& target) {
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::random_device random;
-  std::error_code error = std::make_error_code(std::errc::file_exists);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += suffix;
-    const fs::path name = folder / hidden;
-    errno = 0;
-    if (std::FILE* file = std::fopen(name.c_str(), "wx")) {
-      std::fclose(file);
-      return name;
-    }
-    error = std::error_code(errno, std::generic_category());
-    if (error != std::errc::file_exists) break;
-  }
-  throw PlotError(reasonOf(error));
-}
-
-// A PLplot stream for one figure, ended (and its resources freed) on every
-// way out.
-class Stream {
- public:
-  Stream() { plmkstrm(&id); }
-  Stream(const Stream&) = delete;
-  Stream& operator=(const Stream&) = delete;
-  ~Stream() {
-    if (!open) return;
-    try {
-      plsstrm(id);
-      plend1();
-    } catch (const PlotError&) {
-      // Already failing: the first error is the one reported.
+void report(const char* message) {
+  std::size_t length = std::strlen(message);
+  while (length > 0) {
+    const ssize_t written = ::write(reportPipe, message, length);
+    if (written <= 0 && errno != EINTR) return;
+    if (written > 0) {
+      message += written;
+      length -= static_cast<std::size_t>(written);
     }
   }
-  void end() {
-    open = false;
-    plsstrm(id);
-    plend1();
+}
+
+// PLplot's fatal error: reported, and the child ends at once, without the
+// exit handlers of the parent's copy.
+int endOnExit(PLCHAR_VECTOR message) {
+  report(message != nullptr && *message != '\0' ? message : "errore interno di PLplot");
+  ::_exit(3);
+}
+
+// A warning after which PLplot goes on: a figure not drawn as described,
+// which fails it too.
+void noteAbort(PLCHAR_VECTOR message) {
+  if (abortMessage[0] == '\0') {
+    std::snprintf(abortMessage.data(), abortMessage.size(), "%s",
+                  message != nullptr && *message != '\0' ? message : "errore interno di PLplot");
   }
+}
 
- private:
-  PLINT id = 0;
-  bool open = true;
-};
+// The stream PLplot writes the image into: every write to the file checked.
+ssize_t writeImage(void*, const char* bytes, std::size_t size) {
+  if (writeError != 0) return 0;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t written = ::write(imageFile, bytes + done, size - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      writeError = errno;
+      return 0;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  bytesWritten += size;
+  return static_cast<ssize_t>(size);
+}
 
-void render(const Figure& figure, const char* device, const fs::path& file) {
-  Stream stream;
+void quietStandardStreams() {
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null < 0) return;
+  ::dup2(null, 0);
+  ::dup2(null, 1);
+  ::dup2(null, 2);
+  if (null > 2) ::close(null);
+}
+
+void render(const Figure& figure, const char* device, std::FILE* stream) {
   plsdev(device);
-  plsfnam(file.c_str());
+  plsfile(stream);
   plspage(0.0, 0.0, figure.width, figure.height, 0, 0);
   plscolbg(255, 255, 255);
   plspause(0);
@@ -752,28 +532,95 @@ void render(const Figure& figure, const char* device, const fs::path& file) {
   plschr(textHeight, 1.0);
   pladv(0);
   drawPage(figure);
-  stream.end();
+  plend1();  // closes the stream too
 }
 
-void removeQuietly(const fs::path& file) {
-  std::error_code ignored;
-  fs::remove(file, ignored);
-}
-
-// Draws into a new file beside the target and renames it to the target
-// once complete; on any failure the new file goes.
-void writeThroughTemporary(const Figure& figure, const char* device, const fs::path& target) {
-  const fs::path temporary = temporaryBeside(target);
+[[noreturn]] void drawInChild(const Figure& figure, ImageFormat format, int file, int pipe) {
+  reportPipe = pipe;
+  imageFile = file;
+  quietStandardStreams();
+  plsexit(endOnExit);
+  plsabort(noteAbort);
   try {
-    render(figure, device, temporary);
-    std::error_code error;
-    if (fs::file_size(temporary, error) == 0 || error) throw PlotError("PLplot non ha scritto nulla");
-    fs::rename(temporary, target, error);
-    if (error) throw PlotError(reasonOf(error));
+    const char* device = deviceOf(format);
+    if (!hasDevice(device)) {
+      report((std::string("PLplot non ha il dispositivo ") + device + " (plplot-driver-cairo)").c_str());
+      ::_exit(2);
+    }
+    cookie_io_functions_t functions{};
+    functions.write = writeImage;
+    std::FILE* stream = fopencookie(nullptr, "w", functions);
+    if (stream == nullptr) {
+      report(reasonOf(errno).c_str());
+      ::_exit(2);
+    }
+    render(figure, device, stream);
+  } catch (const std::exception& error) {
+    report(error.what());
+    ::_exit(2);
   } catch (...) {
-    removeQuietly(temporary);
-    throw;
+    report("errore interno della figura");
+    ::_exit(2);
   }
+  if (writeError != 0) {
+    report(reasonOf(writeError).c_str());
+    ::_exit(2);
+  }
+  if (abortMessage[0] != '\0') {
+    report(abortMessage.data());
+    ::_exit(2);
+  }
+  if (bytesWritten == 0) {
+    report("PLplot non ha scritto nulla");
+    ::_exit(2);
+  }
+  ::_exit(0);
+}
+
+// ---------------------------------------------------------------- the parent
+
+std::string readAll(int fd) {
+  std::string text;
+  char block[512];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got > 0) {
+      if (text.size() < 4096) text.append(block, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return text;
+    }
+  }
+}
+
+// The child's failure, or empty when it drew the figure whole.
+std::string drawInProcess(const Figure& figure, ImageFormat format, int file) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return reasonOf(errno);
+  std::fflush(nullptr);  // nothing buffered is written twice
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return reasonOf(error);
+  }
+  if (child == 0) {
+    ::close(pipe[0]);
+    drawInChild(figure, format, file, pipe[1]);
+  }
+  ::close(pipe[1]);
+  std::string message = readAll(pipe[0]);
+  ::close(pipe[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && message.empty()) return "";
+  if (!message.empty()) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return message;
+  }
+  if (WIFSIGNALED(status)) return "il disegno si è fermato (segnale " + std::to_string(WTERMSIG(status)) + ")";
+  return "il disegno si è fermato (stato " + std::to_string(WEXITSTATUS(status)) + ")";
 }
 
 }  // namespace
@@ -781,17 +628,13 @@ void writeThroughTemporary(const Figure& figure, const char* device, const fs::p
 void drawFigure(const Figure& figure, const std::string& path) {
   const ImageFormat format = imageFormatOf(path);
   checkFigure(figure);
-  const std::string failure = "impossibile scrivere «" + path + "»: ";
   try {
-    plsexit(throwOnExit);
-    plsabort(throwOnAbort);
-    const char* device = deviceOf(format);
-    if (!hasDevice(device)) {
-      throw PlotError(std::string("PLplot non ha il dispositivo ") + device + " (plplot-driver-cairo)");
-    }
-    writeThroughTemporary(figure, device, fs::path(path));
-  } catch (const PlotError& error) {
-    throw PlotError(failure + error.what());
+    OutputFile out(path);
+    const std::string error = drawInProcess(figure, format, out.descriptor());
+    if (!error.empty()) out.fail(error);
+    out.commit();
+  } catch (const WriteFailure& error) {
+    throw PlotError(error.what());
   }
 }
 

@@ -1,7 +1,8 @@
-// script_page.cpp -- the passabanda script of a table.
-#include "manualetto/dialogue/script_page.h"
+// script_text.cpp -- the passabanda scripts of a table and of the
+// Chebyshev path.
+#include "manualetto/dialogue/script_text.h"
 
-#include "manualetto/pages/page_text.h"
+#include "manualetto/dialogue/typed_number.h"
 
 namespace manualetto {
 
@@ -29,15 +30,22 @@ void manualRun(std::string& script, std::size_t poles, long double qbp, const Ce
 
 }  // namespace
 
-std::string scriptText(const Request& request, const PrototypeTable& table) {
+std::string scriptText(const PrototypeTable& table, int poles, long double qbp) {
   std::string script;
-  manualRun(script, static_cast<std::size_t>(request.poles), request.qbp, table.poles);
+  manualRun(script, static_cast<std::size_t>(poles), qbp, table.poles);
   if (!table.zeros.empty()) {
     answer(script, continueAnswer);
-    manualRun(script, 2 * table.zeros.size(), request.qbp, table.zeros);
+    manualRun(script, 2 * table.zeros.size(), qbp, table.zeros);
   }
   answer(script, stopAnswer);
   return script;
+}
+
+std::string chebyshevPathScript(int n, double rippleDb, double qbp) {
+  std::string script = "s\n" + std::to_string(n) + "\n" + typedNumber(rippleDb) + "\n" + typedNumber(qbp) + "\n";
+  const int cells = (n + 1) / 2;
+  for (int k = 4; k <= cells; k += 4) script += "\n";  // "Premi un tasto per continuare"
+  return script + "n\n";
 }
 
 }  // namespace manualetto

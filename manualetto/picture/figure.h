@@ -1,11 +1,7 @@
-// plot.h -- the figures of the booklet: a figure model (panels of curves on
-// linear or logarithmic axes, with marks, shaded regions and labels) and
-// the one function that draws it into a PNG, SVG or PDF file.
-//
-// Everything here but drawFigure is pure: the pictures are built as data,
-// which the tests can read, and only drawFigure (plot.cpp, the one file
-// that includes the plotting library) turns them into a file. Texts are
-// UTF-8 and drawn as they are ("#" included).
+// figure.h -- the figures of the booklet as pure data: panels of curves on
+// linear or logarithmic axes, with marks, shaded regions and labels, which
+// the tests can read. drawing.h draws one into a file. Texts are UTF-8 and
+// drawn as they are ("#" included).
 #pragma once
 #include <cstdint>
 #include <stdexcept>
@@ -111,6 +107,11 @@ enum class ImageFormat { Png, Svg, Pdf };
 // imageFormatOf("a.gif") throws.
 ImageFormat imageFormatOf(const std::string& path);
 
+// axisCoordinate: where a value lies on the drawing of its axis: log10 of
+// it on a logarithmic axis, itself on a linear one.
+// Example: axisCoordinate(100, {"", 1, 1000, Scale::Logarithmic}) == 2.
+double axisCoordinate(double value, const Axis& axis);
+
 // A piece of a curve that can be drawn as one line, in the coordinates of
 // the panel: log10 of the value on a logarithmic axis.
 struct Segment {
@@ -142,15 +143,5 @@ struct Tick {
 // Example: axisTicks({"", .1, 10, Scale::Logarithmic}) labels .1 .2 .5 1
 // 2 5 10, with minor ticks at .3 .4 .6 ...
 std::vector<Tick> axisTicks(const Axis& axis);
-
-// drawFigure: draws the figure into the file at path, in the format of its
-// extension, on a white page. The file is written under a temporary name
-// in the same folder and renamed when complete: on any failure there is no
-// new file, the one there before is untouched, and a PlotError says why
-// ("impossibile scrivere «/x/y.png»: la cartella non esiste"). The process
-// never ends here, whatever the plotting library meets.
-// Example: drawFigure(figure, "build/nomogramma.png") writes a 1200 × 800
-// PNG.
-void drawFigure(const Figure& figure, const std::string& path);
 
 }  // namespace manualetto
