@@ -12,6 +12,7 @@
 #include "design/design.h"
 #include "platform/console.h"
 #include "runtime/arithmetic.h"
+#include "text/dialogue_text.h"
 
 namespace design {
 
@@ -24,10 +25,10 @@ using text::PrintSep;
 namespace {
 
 void printBandpassCell(Single fc, Single qc) {
-  printString("I corrispondenti del passa banda sono:", PrintSep::Semicolon);
-  printString("fcn=", PrintSep::Semicolon);
+  printString(text::cp437Of<text::dialogue::bandpassLead>(), PrintSep::Semicolon);
+  printString(text::cp437Of<text::dialogue::fcLabel>(), PrintSep::Semicolon);
   printSingle(fc.value(), PrintSep::Comma);
-  printString("Qn=", PrintSep::Semicolon);
+  printString(text::cp437Of<text::dialogue::qLabel>(), PrintSep::Semicolon);
   printSingle(qc.value(), PrintSep::Newline);
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/arithmetic.h"
 #include "runtime/fatal_error.h"
 #include "text/cp437.h"
+#include "text/dialogue_text.h"
 
 namespace design {
 
@@ -26,6 +27,8 @@ using platform::at;
 using platform::inputSingle;
 using platform::inputString;
 using text::operator""_cp;
+using text::cp437Of;
+namespace dialogue = text::dialogue;
 
 // ---------------------------------------------------------------- texts
 
@@ -72,7 +75,7 @@ constexpr std::string_view firstOrderHeader =
 void DesignLoop::listChebyshevCells() {
   for (at(1), limit = cellCount, k = 1; k <= limit; at(10), k = k + 1) {
     if (at(1), roundToInt32(k) % 4 == 0) {
-      inputString("Premi un tasto per continuare");
+      inputString(cp437Of<dialogue::waitQuestion>());
     }
     at(1), sigma = ((exp(a) - exp(-a)) / 2) * sin(((2 * k) - 1) * pi / (2 * n));
     at(1), omega = ((exp(a) + exp(-a)) / 2) * cos(((2 * k) - 1) * pi / (2 * n));
@@ -96,9 +99,9 @@ void DesignLoop::listChebyshevCells() {
 
 // n, r and QBP in; the cells out.
 void DesignLoop::runChebyshevPath() {
-  at(1), n = inputSingle("Numero dei poli del filtro passabasso prototipo: n=");
-  at(1), r = inputSingle("Ondulazione picco-picco in banda passante in db, r=");
-  at(1), qbp = inputSingle("QBP totale del filtro passabanda(valore<=0 per solo passabasso)=");
+  at(1), n = inputSingle(cp437Of<dialogue::polesQuestion>());
+  at(1), r = inputSingle(cp437Of<dialogue::rippleQuestion>());
+  at(1), qbp = inputSingle(cp437Of<dialogue::qbpQuestion>());
   at(1), epsilon = sqrt(exp(r / 4.3429448) - 1.0);  // ε = √(10^(r/10) − 1)
   at(1), invEpsilon = 1 / epsilon;
   at(1), a = log(sqrt(power(invEpsilon, 2) + 1) + invEpsilon);  // arsinh(1/ε)
@@ -123,13 +126,13 @@ void DesignLoop::run() {
   for (;;) {
     showIntroduction();
     at(1), pi = 3.1415927f;  // the single just above π
-    at(1), answer = inputString("Se volete il Chebisheff premete s altrimenti altro");
+    at(1), answer = inputString(cp437Of<dialogue::pathQuestion>());
     if (at(1), answer != "s") {
       runManualEntry();
       continue;
     }
     runChebyshevPath();
-    at(10), answer = inputString("Se vuoi continuare premi s, se no altro");
+    at(10), answer = inputString(cp437Of<dialogue::continueQuestion>());
     if (at(10), answer != "s") at(12), endProgram();
   }
 }

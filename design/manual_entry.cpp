@@ -12,6 +12,7 @@
 #include "runtime/arithmetic.h"
 #include "runtime/fatal_error.h"
 #include "text/cp437.h"
+#include "text/dialogue_text.h"
 
 namespace design {
 
@@ -20,6 +21,8 @@ using platform::at;
 using platform::inputSingle;
 using platform::inputString;
 using text::operator""_cp;
+using text::cp437Of;
+namespace dialogue = text::dialogue;
 
 namespace {
 
@@ -37,8 +40,8 @@ constexpr std::array instructions = {
 void DesignLoop::runManualEntry() {
   for (std::string_view line : instructions) at(11), printLine(line);
   at(11), printCreditLine();
-  at(11), poles = inputSingle("Quanti poli ha il filtro passabasso prototipo: poli=");
-  at(11), qbp = inputSingle("Qual'è il QBP totale del passabanda ="_cp);
+  at(11), poles = inputSingle(cp437Of<dialogue::manualPolesQuestion>());
+  at(11), qbp = inputSingle(cp437Of<dialogue::manualQbpQuestion>());
   at(11), printBlankLine();
   if (at(11), roundToInt32(poles) % 2 != 0) at(11), poles = poles + 1;
   at(11), manualCells = poles / 2;
@@ -51,7 +54,7 @@ void DesignLoop::runManualEntry() {
     at(11), printCellLine(cellOmega, cellQ);
     at(11), convertToBandpass(*this, qbp, cellOmega, cellQ);
   }
-  at(11), answer = inputString("Se vuoi continuare premi s, se no altro");
+  at(11), answer = inputString(cp437Of<dialogue::continueQuestion>());
   if (at(11), answer != "s") at(12), endProgram();
 }
 

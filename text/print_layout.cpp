@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/cp437.h"
+#include "text/dialogue_text.h"
 #include "text/number_text.h"
 
 namespace text {
@@ -73,9 +74,9 @@ void ConsoleOutput::clearScreen() {
 // ---------------------------------------------------------------- cell line
 
 void printCellLine(ConsoleOutput& out, float omega, float q) {
-  out.printString("Ωn="_cp, PrintSep::Semicolon);
+  out.printString(cp437Of<dialogue::cellLabel>(), PrintSep::Semicolon);
   out.printSingle(omega, PrintSep::Comma);
-  out.printString("Qn="_cp, PrintSep::Semicolon);
+  out.printString(cp437Of<dialogue::qLabel>(), PrintSep::Semicolon);
   out.printSingle(q, PrintSep::Newline);
 }
 

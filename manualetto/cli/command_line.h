@@ -4,10 +4,16 @@
 //   manualetto chebisheff N --ripple R
 //   manualetto bessel N [--norm ritardo|3db|fase]
 //   manualetto ellittico N --ripple R --attenuazione A
-//   manualetto ordine --ripple R --attenuazione A --selettivita S
 //   ... a table command followed by --qbp Q --copione: the passabanda script
-//   manualetto --help
+//   manualetto ordine --ripple R --attenuazione A --selettivita S
+//   manualetto specifiche --banda F1 F2 --ripple R --attenuazione A --arresto FS1 [FS2]
+//   manualetto risposta [mask options] [-o FILE | --tabella]   (a transcript on stdin)
+//   manualetto nomogramma RISPOSTA [-o FILE | --tabella]
+//   manualetto circuito --f0 HZ [--netlist FILE] [--tabella]  (a transcript on stdin)
+//   manualetto --help, manualetto --version
 //
+// Every command and option is an entry of command_table.h, which the
+// parser, --help, the usage hints and the completion all read.
 // Options take their value as the next argument or after "=" (--ripple=1);
 // they may stand before or after N.
 #pragma once

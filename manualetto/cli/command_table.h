@@ -60,7 +60,8 @@ const OptionSpec& specOf(Option option);
 const CommandSpec* findCommand(std::string_view name);
 
 // commandNames: the names joined as Italian prose, the last two by lastJoin.
-// Example: commandNames(" e ") == "butterworth, chebisheff, bessel, ellittico e ordine".
+// Example: commandNames(" e ") == "butterworth, chebisheff, bessel, ellittico,
+// ordine, specifiche, risposta, nomogramma e circuito".
 std::string commandNames(std::string_view lastJoin);
 
 }  // namespace manualetto

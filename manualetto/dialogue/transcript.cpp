@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "text/dialogue_text.h"
 #include "text/number_parse.h"
 #include "text/utf8.h"
 
@@ -17,13 +18,15 @@ namespace {
 
 // ---------------------------------------------------------------- texts
 
+namespace dialogue = text::dialogue;
+
 // What passabanda prints, in UTF-8 as the transcript has it.
-constexpr std::string_view pathQuestion = "Se volete il Chebisheff premete s altrimenti altro? ";
-constexpr std::string_view continueQuestion = "Se vuoi continuare premi s, se no altro? ";
-constexpr std::string_view cellStart = "Ωn=";
-constexpr std::string_view bandpassStart = "I corrispondenti del passa banda sono:";
-constexpr std::string_view fcLabel = "fcn=";
-constexpr std::string_view qLabel = "Qn=";
+constexpr std::string_view pathQuestion = text::askedOf<dialogue::pathQuestion>();
+constexpr std::string_view continueQuestion = text::askedOf<dialogue::continueQuestion>();
+constexpr std::string_view cellStart = dialogue::cellLabel;
+constexpr std::string_view bandpassStart = dialogue::bandpassLead;
+constexpr std::string_view fcLabel = dialogue::fcLabel;
+constexpr std::string_view qLabel = dialogue::qLabel;
 constexpr std::string_view breakMark = "*Break*";
 constexpr std::string_view endOfInput = "Input past end of file";
 constexpr std::string_view reportTail = " of module PASSABND at address ";
@@ -38,12 +41,11 @@ struct Question {
 };
 
 constexpr std::array questions = {
-    Question{"Numero dei poli del filtro passabasso prototipo: n=? ", Path::Chebyshev, Answer::Poles},
-    Question{"Ondulazione picco-picco in banda passante in db, r=? ", Path::Chebyshev, Answer::Ripple},
-    Question{"QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? ", Path::Chebyshev,
-             Answer::Qbp},
-    Question{"Quanti poli ha il filtro passabasso prototipo: poli=? ", Path::Manual, Answer::Poles},
-    Question{"Qual'è il QBP totale del passabanda =? ", Path::Manual, Answer::Qbp},
+    Question{text::askedOf<dialogue::polesQuestion>(), Path::Chebyshev, Answer::Poles},
+    Question{text::askedOf<dialogue::rippleQuestion>(), Path::Chebyshev, Answer::Ripple},
+    Question{text::askedOf<dialogue::qbpQuestion>(), Path::Chebyshev, Answer::Qbp},
+    Question{text::askedOf<dialogue::manualPolesQuestion>(), Path::Manual, Answer::Poles},
+    Question{text::askedOf<dialogue::manualQbpQuestion>(), Path::Manual, Answer::Qbp},
 };
 
 // ---------------------------------------------------------------- lines

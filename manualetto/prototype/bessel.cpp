@@ -9,15 +9,15 @@
 
 namespace manualetto {
 
-using Complex = std::complex<long double>;
+using LongComplex = std::complex<long double>;
 
 // ---------------------------------------------------------------- the polynomial
 
 namespace {
 
 struct PolynomialValue {
-  Complex value;
-  Complex slope;
+  LongComplex value;
+  LongComplex slope;
 };
 
 // θn(s) and θn'(s) by the three-term recurrence. The value is carried in
@@ -25,18 +25,18 @@ struct PolynomialValue {
 // cancels terms some 10^10 times larger than the result (n = 20), which
 // would leave only nine good digits of long double. The slope only steers
 // the iteration and is taken in long double.
-PolynomialValue reverseBessel(int n, Complex s) {
+PolynomialValue reverseBessel(int n, LongComplex s) {
   if (n == 0) return {1.0L, 0.0L};
   const DoubleWordComplex ds = doubleWordOf(s);
   const DoubleWordComplex square = ds * ds;
   DoubleWordComplex before = doubleWordOf(1.0L);  // θ(k-2)
   DoubleWordComplex last = ds + doubleWordOf(1.0L);  // θ(k-1)
-  Complex beforeSlope = 0.0L;
-  Complex lastSlope = 1.0L;
+  LongComplex beforeSlope = 0.0L;
+  LongComplex lastSlope = 1.0L;
   for (int k = 2; k <= n; ++k) {
     const long double weight = 2.0L * k - 1.0L;
     const DoubleWordComplex next = doubleWordOf(weight) * last + square * before;
-    const Complex nextSlope =
+    const LongComplex nextSlope =
         weight * lastSlope + 2.0L * s * roundedOf(before) + s * s * beforeSlope;
     before = last;
     beforeSlope = lastSlope;
@@ -55,37 +55,37 @@ long double reverseBesselAtZero(int n) {
 
 // ---------------------------------------------------------------- root finding
 
-std::vector<Complex> startingPoints(int n) {
+std::vector<LongComplex> startingPoints(int n) {
   const long double pi = std::numbers::pi_v<long double>;
   const long double radius = std::pow(reverseBesselAtZero(n), 1.0L / n);
-  std::vector<Complex> points;
+  std::vector<LongComplex> points;
   for (int k = 0; k < n; ++k) {
     const long double angle = pi / 2.0L + (2.0L * k + 1.0L) * pi / (2.0L * n);
     points.push_back(std::polar(radius, angle));
   }
-  if (n % 2 != 0) points[n / 2] = Complex(-radius, 0.0L);
+  if (n % 2 != 0) points[n / 2] = LongComplex(-radius, 0.0L);
   return points;
 }
 
 // One Aberth-Ehrlich sweep; returns the largest relative correction.
-long double aberthSweep(int n, std::vector<Complex>& roots) {
+long double aberthSweep(int n, std::vector<LongComplex>& roots) {
   long double largest = 0.0L;
   for (std::size_t i = 0; i < roots.size(); ++i) {
     const PolynomialValue at = reverseBessel(n, roots[i]);
     if (at.value == 0.0L) continue;
-    const Complex newton = at.value / at.slope;
-    Complex repulsion = 0.0L;
+    const LongComplex newton = at.value / at.slope;
+    LongComplex repulsion = 0.0L;
     for (std::size_t j = 0; j < roots.size(); ++j) {
       if (j != i) repulsion += 1.0L / (roots[i] - roots[j]);
     }
-    const Complex step = newton / (1.0L - newton * repulsion);
+    const LongComplex step = newton / (1.0L - newton * repulsion);
     roots[i] -= step;
     largest = std::max(largest, std::abs(step) / std::abs(roots[i]));
   }
   return largest;
 }
 
-void polish(int n, std::vector<Complex>& roots) {
+void polish(int n, std::vector<LongComplex>& roots) {
   for (auto& root : roots) {
     for (int step = 0; step < 3; ++step) {
       const PolynomialValue at = reverseBessel(n, root);
@@ -97,16 +97,16 @@ void polish(int n, std::vector<Complex>& roots) {
 
 // The conjugate symmetry of the roots made exact: a root within rounding of
 // the real axis becomes real.
-void settleRealRoots(std::vector<Complex>& roots) {
+void settleRealRoots(std::vector<LongComplex>& roots) {
   for (auto& root : roots) {
-    if (std::fabs(root.imag()) < 1.0e-15L * std::abs(root)) root = Complex(root.real(), 0.0L);
+    if (std::fabs(root.imag()) < 1.0e-15L * std::abs(root)) root = LongComplex(root.real(), 0.0L);
   }
 }
 
 }  // namespace
 
-std::vector<Complex> besselPolynomialRoots(int n) {
-  std::vector<Complex> roots = startingPoints(n);
+std::vector<LongComplex> besselPolynomialRoots(int n) {
+  std::vector<LongComplex> roots = startingPoints(n);
   for (int sweep = 0; sweep < 500; ++sweep) {
     if (aberthSweep(n, roots) < 1.0e-18L) break;
   }
@@ -121,17 +121,17 @@ namespace {
 
 // -ln |H(jΩ)|² - ln 2 for the unit-DC all-pole H: negative below the -3 dB
 // point, positive above it, and increasing with Ω.
-long double excessAttenuation(const std::vector<Complex>& poles, long double omega) {
+long double excessAttenuation(const std::vector<LongComplex>& poles, long double omega) {
   long double sum = std::log(0.5L);
   for (const auto& pole : poles) {
-    sum += std::log(std::norm(Complex(0.0L, omega) - pole)) - std::log(std::norm(pole));
+    sum += std::log(std::norm(LongComplex(0.0L, omega) - pole)) - std::log(std::norm(pole));
   }
   return sum;
 }
 
 }  // namespace
 
-long double besselThreeDbFrequency(const std::vector<Complex>& poles) {
+long double besselThreeDbFrequency(const std::vector<LongComplex>& poles) {
   long double low = 0.0L;
   long double high = 1.0L;
   while (excessAttenuation(poles, high) < 0.0L) {
@@ -152,7 +152,7 @@ long double besselThreeDbFrequency(const std::vector<Complex>& poles) {
 // ---------------------------------------------------------------- the cells
 
 CellList besselCells(int n, BesselNorm norm) {
-  std::vector<Complex> poles = besselPolynomialRoots(n);
+  std::vector<LongComplex> poles = besselPolynomialRoots(n);
   long double scale = 1.0L;
   if (norm == BesselNorm::ThreeDb) scale = besselThreeDbFrequency(poles);
   if (norm == BesselNorm::Phase) scale = std::pow(reverseBesselAtZero(n), 1.0L / n);
