@@ -39,10 +39,40 @@ struct MaskVerdict {
 // meets its mask exactly can miss it by a few thousandths of a dB.
 inline constexpr double maskToleranceDb = 0.01;
 
-// checkMask: the margins of the normalised response `total` (maximum 0 dB):
-// the pass band sampled densely between its edges, each stop region from
-// its edge outward over three decades (an elliptic response rises between
-// its zeros there). Met when neither margin is below -maskToleranceDb.
+// The frequencies a response is judged at against a mask, ascending, each
+// marked as lying in the pass band, in a stop region, or in neither.
+struct MaskGrid {
+  std::vector<double> omega;
+  std::vector<char> inPass;
+  std::vector<char> inStop;
+};
+
+// maskGrid: the grid for judging `response` (and circuits near it) against
+// the mask, fine against its narrowest feature. In the pass band a log
+// spacing of a twentieth of the narrowest relative half-power width 1/Q of
+// its poles, with every pole's frequency and the edges among the points.
+// Each stop region from its edge outward over three decades, with steps
+// that start as fine and grow by 5 % a point, and sixteen points between
+// each two neighbouring zeros on the axis there (the lobes of an elliptic
+// stop band, whose peaks come back up to the attenuation), the zeros and
+// the pole frequencies among them.
+// Example: a Chebyshev band-pass of QBP 10 and Q up to 57 against its own
+// band gets about 120 points in the pass band.
+MaskGrid maskGrid(const Mask& mask, const Roots& response);
+
+// judgeLevels: the verdict of the levels in dB at the grid's points. The
+// levels are first normalised to their own maximum (refined by a parabola
+// through the highest point and its two neighbours in log ω), as a response
+// is normalised: the pass margin is the least level + R in the pass band,
+// the stop margin the least −A − level in the stop regions. Met when
+// neither is below −maskToleranceDb. The ideal design, the circuit and
+// every circuit of a tolerance analysis are judged by this one function.
+// Example: levels {-1, 0, -1} all in a pass band of R = 1 give a pass
+// margin of 0 dB (the refined maximum lies at the middle point).
+MaskVerdict judgeLevels(const Mask& mask, const MaskGrid& grid, const std::vector<double>& levelsDb);
+
+// checkMask: the verdict of the response `total` against the mask,
+// judgeLevels of its levels on maskGrid(mask, total).
 // Example: a Chebyshev band-pass against its own ripple edges has a pass
 // margin of 0 dB (its ripple reaches -R at the edges).
 MaskVerdict checkMask(const Roots& total, const Mask& mask);
