@@ -5,6 +5,8 @@
 // pole is p/(2·QBP) + √((p/(2·QBP))² − 1), the root with the non-negative
 // imaginary part. Its modulus is the centre frequency fc of the band-pass
 // cell, and −fc/(2·Re) its Q. The conjugate pole gives the second cell.
+// A real pole (Qn = .5) with a positive radicand gives two real band-pass
+// poles u ± √x of product 1: one cell s² − 2u·s + 1, fc = 1, Q = −1/(2u).
 //
 //   line 12   the prototype pole, and each pass up to the radicand's argument
 //   line 16   the rest of each pass
@@ -46,6 +48,13 @@ void convertToBandpass(const ProgramValues& program, Single qbp, Single omega, S
     at(12), u = re / (2 * qbp), v = im / (2 * qbp);
     at(12), re = power(u, 2) - power(v, 2) - 1;  // x = Re((u + jv)² − 1)
     at(12), im = u * 2 * v;                      // y = Im((u + jv)² − 1)
+    if (at(12), imConj == 0 && re > 0) {
+      // A real pole in a band wider than 2·QBP: the two band-pass poles
+      // u ± √x are real, and one cell s² − 2u·s + 1 holds both.
+      at(16), fc = 1, qc = -1 / (2 * u);
+      at(16), printBandpassCell(fc, qc);
+      break;
+    }
     if (at(12), re > 0) {
       at(12), theta = atan(im / re);
     } else if (at(12), re < 0 && im >= 0) {

@@ -8,6 +8,7 @@
 #include "editor/key_line.h"
 #include "platform/printer_echo.h"
 #include "platform/terminal.h"
+#include "runtime/fatal_error.h"
 #include "text/cp437.h"
 
 namespace platform {
@@ -70,18 +71,25 @@ void ConsoleDevice::writeScreen(std::string_view bytes) {
 // ---------------------------------------------------------------- sending
 
 void ConsoleDevice::sendEarlyIfLarge() {
-  if (streamBuffer.size() >= earlyFlushSize && setup.streamFd >= 0) flush();
+  if (streamBuffer.size() >= earlyFlushSize && setup.streamFd >= 0) send();
 }
 
 void ConsoleDevice::flush() {
   if (setup.streamFd >= 0 && !streamBuffer.empty()) {
-    (void)terminal().writeAll(setup.streamFd, streamBuffer);  // a stream that takes no more is left
+    if (streamFailure == 0) streamFailure = terminal().writeAll(setup.streamFd, streamBuffer);
     streamBuffer.clear();
   }
   if (setup.screenFd >= 0 && !screenBuffer.empty()) {
     (void)terminal().writeAll(setup.screenFd, screenBuffer);
     screenBuffer.clear();
   }
+}
+
+void ConsoleDevice::send() {
+  flush();
+  if (streamFailure == 0 || failureTaken) return;
+  failureTaken = true;
+  runtime::endOnLostOutput();
 }
 
 std::string ConsoleDevice::takeCaptured() {

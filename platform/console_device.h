@@ -7,9 +7,13 @@
 //   the screen  the terminal the user looks at: standard output when it is
 //               a terminal, else the controlling terminal when the keyboard
 //               is one (so typing is still seen), else nowhere
-// Everything is kept in memory and sent by flush(), which runs before every
-// wait for input and at the end; a large buffer is sent early so that memory
-// stays bounded. Nothing is written one character at a time.
+// Everything is kept in memory and sent by send(), which runs before every
+// wait for input, or by flush() at the end; a large buffer is sent early so
+// that memory stays bounded. Nothing is written one character at a time.
+//
+// A stream that fails is written no more: the first failure is kept, what
+// is written afterwards is dropped, and send() ends the program at once
+// (runtime::endOnLostOutput) for the edge to end it by that failure.
 #pragma once
 #include <string>
 #include <string_view>
@@ -37,7 +41,17 @@ class ConsoleDevice : public text::TextSink {
   void writeScreen(std::string_view bytes);
   bool hasScreen() const;
 
+  // Sends what is buffered; never ends the program (the endings use it).
+  // Example: after write("Qn="), flush() writes "Qn=" to the stream.
   void flush();
+  // flush(), and the first time the stream has failed, the end of the
+  // program: runtime::endOnLostOutput. Example: with standard output on
+  // /dev/full, write("Qn=") and send() end the program; streamError() is
+  // then ENOSPC.
+  void send();
+  // The errno of the stream's first failed write, 0 while none failed.
+  // Example: EPIPE once the reader of a pipe has gone and a send followed.
+  int streamError() const { return streamFailure; }
 
   // The text of the row being written (code page 437), so that it can be
   // shown again after the program was stopped and continued.
@@ -53,6 +67,8 @@ class ConsoleDevice : public text::TextSink {
   std::string streamBuffer;
   std::string screenBuffer;
   std::string rowText;
+  int streamFailure = 0;
+  bool failureTaken = false;
 };
 
 ConsoleDevice& consoleDevice();

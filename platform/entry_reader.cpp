@@ -49,7 +49,7 @@ class InputBytes {
   int next() {
     while (position == filled) {
       if (atEnd) return -1;
-      consoleDevice().flush();
+      consoleDevice().send();
       const long got = source(block.data(), block.size());
       pollKeyboardEvents();
       if (got < 0) continue;
@@ -125,7 +125,7 @@ void toggleKeyLine(EntryView* view, const EntryLine& line) {
 bool askCursorPosition(int& row, int& column) {
   if (!terminal().canAskCursor()) return false;
   consoleDevice().writeScreen("\x1b[6n");
-  consoleDevice().flush();
+  consoleDevice().send();
   return terminal().readCursorAnswer(row, column);
 }
 
@@ -207,7 +207,7 @@ class TerminalEntry {
     terminal().takeTypeAhead(bytes);
     for (;;) {
       if (bytes.empty()) {
-        consoleDevice().flush();
+        consoleDevice().send();
         const long got = terminal().readKeys(bytes, inSequence(decoder) ? escapeWaitMs : -1);
         if (got == 0 && inSequence(decoder)) {
           if (auto key = endEscapeWait(decoder); key && handle(*key)) return finish(bytes, 0);

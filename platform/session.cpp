@@ -3,7 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/console_device.h"
@@ -51,13 +55,33 @@ void awaitAnyKey() {
   endLine();
 }
 
+std::string failureText(int error) {
+  switch (error) {
+    case EPIPE: return "la pipe non ha più lettori";
+    case EBADF: return "lo standard output è chiuso o non è aperto in scrittura";
+    case ENOSPC: return "il dispositivo è pieno";
+    case EIO: return "errore di ingresso/uscita";
+    default: return std::strerror(error);
+  }
+}
+
+// The end after a failed write to standard output, the terminal put back.
+int lostOutputStatus(int error) {
+  restoreConsole();
+  if (error == EPIPE) terminal().endOnBrokenPipe();
+  const std::string message = "passabanda: scrittura sullo standard output non riuscita: " + failureText(error) + "\n";
+  std::fputs(message.c_str(), stderr);
+  return 1;
+}
+
 }  // namespace
 
 int finishProgram(const runtime::ProgramExit& exit) {
   ignoreKeyboardEvents();
   const runtime::ProgramExit reported = reportEnding(exit);
   const Terminal& t = terminal();
-  if (reported.reason != runtime::ExitReason::None && !t.inputRedirected() && !t.outputRedirected()) {
+  const bool shown = reported.reason == runtime::ExitReason::Error || reported.reason == runtime::ExitReason::Break;
+  if (shown && consoleDevice().streamError() == 0 && !t.inputRedirected() && !t.outputRedirected()) {
     for (;;) {
       try {
         awaitAnyKey();
@@ -68,6 +92,7 @@ int finishProgram(const runtime::ProgramExit& exit) {
     }
   }
   consoleDevice().flush();
+  if (const int error = consoleDevice().streamError(); error != 0) return lostOutputStatus(error);
   return 0;
 }
 

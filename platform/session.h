@@ -32,7 +32,14 @@ runtime::ProgramExit reportEnding(runtime::ProgramExit exit);
 
 // finishProgram: reportEnding, then on the console, after an error or a
 // break, "Hit any key to return to system" and the key; everything sent.
-// Returns the exit status, always 0.
+// Returns the exit status: 0 for every end of the dialogue. When a write to
+// standard output failed (at any time, the last one included) the terminal
+// is put back and the failure decides: a broken pipe ends the program by
+// SIGPIPE (Terminal::endOnBrokenPipe), any other failure is told on
+// standard error and gives 1.
+// Example: finishProgram of the orderly end, all written, returns 0; with
+// standard output on /dev/full it writes "passabanda: scrittura sullo
+// standard output non riuscita: il dispositivo è pieno" and returns 1.
 int finishProgram(const runtime::ProgramExit& exit);
 
 }  // namespace platform

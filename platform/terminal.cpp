@@ -145,6 +145,17 @@ void take(int sig, void (*handler)(int), int flags) {
   if (!ignoredAtStart(sig)) handle(sig, handler, flags);
 }
 
+// A standard output or error closed at start is held by /dev/null, open for
+// reading only: no descriptor the program opens takes its number, and a
+// write to it fails as one to a closed descriptor does (EBADF).
+void holdIfClosed(int fd) {
+  if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) return;
+  const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (held < 0 || held == fd) return;
+  dup3(held, fd, O_CLOEXEC);
+  ::close(held);
+}
+
 }  // namespace
 
 void Terminal::installSignalHandlers() {
@@ -164,7 +175,18 @@ void Terminal::installSignalHandlers() {
     take(SIGTSTP, onStop, 0);
     take(SIGCONT, onContinue, 0);
   }
+  // A broken pipe is seen as the write's EPIPE, and ends the program only
+  // after the terminal is put back (endOnBrokenPipe).
+  pipeSignalIgnored = ignoredAtStart(SIGPIPE);
   signal(SIGPIPE, SIG_IGN);
+}
+
+void Terminal::endOnBrokenPipe() {
+  if (pipeSignalIgnored) return;
+  restore();
+  signal(SIGPIPE, SIG_DFL);
+  setBlocked(SIGPIPE, false);
+  raise(SIGPIPE);
 }
 
 void Terminal::openWakePipe() {
@@ -348,6 +370,8 @@ void Terminal::openKeyboard() {
 }
 
 void Terminal::start() {
+  holdIfClosed(STDOUT_FILENO);
+  holdIfClosed(STDERR_FILENO);
   stdinRedirected = !isatty(stdinFd);
   stdoutRedirected = !isatty(STDOUT_FILENO);
   // A standard input open for writing only is read as an empty one.

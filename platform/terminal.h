@@ -67,6 +67,13 @@ class Terminal {
   // Example: writeAll(STDOUT_FILENO, "ab") == 0.
   int writeAll(int fd, std::string_view bytes, WriteLimits limits = {});
 
+  // After a write to standard output failed with EPIPE, the terminal put
+  // back: ends the program as SIGPIPE's default action does (a shell sees
+  // status 141). Returns when the parent left SIGPIPE ignored: the broken
+  // pipe is then a write failure like any other.
+  // Example: `passabanda | head -c 10` ends by SIGPIPE.
+  void endOnBrokenPipe();
+
   // A stream counts as the console only when it is a terminal.
   bool inputRedirected() const { return stdinRedirected; }
   bool outputRedirected() const { return stdoutRedirected; }
@@ -195,6 +202,7 @@ class Terminal {
   bool stdinRedirected = true;
   bool stdoutRedirected = true;
   bool stdinReadable = true;
+  bool pipeSignalIgnored = false;  // SIGPIPE, as the parent left it
 
   int keyboard = -1;  // the terminal the user types on
   int monitor = -1;   // own open of it, for SIGIO when keys arrive

@@ -67,9 +67,12 @@ void endProgram() { throw ProgramExit{ExitReason::None, RuntimeError::Overflow, 
 
 void endOnBreak() { throw ProgramExit{ExitReason::Break, RuntimeError::Overflow, currentLocation()}; }
 
+void endOnLostOutput() { throw ProgramExit{ExitReason::OutputLost, RuntimeError::Overflow, currentLocation()}; }
+
 void writeEnding(text::ConsoleOutput& out, const ProgramExit& exit) {
   switch (exit.reason) {
     case ExitReason::None:
+    case ExitReason::OutputLost:
       return;
     case ExitReason::Error:
       out.endLine();

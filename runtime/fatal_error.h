@@ -5,8 +5,9 @@
 // raiseRuntimeError, which unwinds to the edge of the program by throwing
 // ProgramExit. The edge catches it once and writes what the ending shows
 // with writeEnding: the one-line report of an error, "*Break*" after a
-// break, nothing after the orderly end. Nothing is written between the
-// throw and the catch, so the report stands where the fault happened.
+// break, nothing after the orderly end or the loss of standard output.
+// Nothing is written between the throw and the catch, so the report stands
+// where the fault happened.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -41,7 +42,9 @@ struct ErrorLocation {
   std::uint16_t offset = 0;
 };
 
-enum class ExitReason { None, Error, Break };
+// OutputLost: a write to standard output failed; the edge ends the program
+// by the cause of that failure, not with the dialogue's status.
+enum class ExitReason { None, Error, Break, OutputLost };
 
 // The one exception of the program: thrown by the endings below and caught
 // once, at the edge.
@@ -86,6 +89,10 @@ ErrorLocation currentLocation();
 [[noreturn]] void endProgram();
 // The end after a break: "*Break*" at the cursor.
 [[noreturn]] void endOnBreak();
+// The end after standard output failed: shows nothing (it could not be seen).
+// Example: the console's send() calls it at the first failed write, and the
+// edge catches ExitReason::OutputLost.
+[[noreturn]] void endOnLostOutput();
 
 // errorReport: the one-line report of an error.
 // Example: errorReport(Overflow, {1, 0x1A2B, 0x0042}) ==
@@ -93,7 +100,8 @@ ErrorLocation currentLocation();
 std::string errorReport(RuntimeError kind, ErrorLocation where);
 
 // writeEnding: what the ending shows, on `out`: the report on a line of its
-// own after an error, "*Break*" after a break, nothing for the orderly end.
+// own after an error, "*Break*" after a break, nothing for the orderly end
+// or a lost standard output.
 void writeEnding(text::ConsoleOutput& out, const ProgramExit& exit);
 
 }  // namespace runtime

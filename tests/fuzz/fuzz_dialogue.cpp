@@ -100,6 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(output.ends_with("*Break*"), input);
       FUZZ_CHECK(input.find('\x03') != std::string_view::npos, input);
       break;
+    case runtime::ExitReason::OutputLost:  // the output is kept in memory: it cannot fail
+      FUZZ_CHECK(false, input);
+      break;
   }
   return 0;
 }
