@@ -87,7 +87,7 @@ fi
   grep -q '^\.end' "$work/through-stdout" && ok || fail "--netlist /dev/stdout"
 
 mkfifo "$work/fifo"
-cat "$work/fifo" > "$work/from-fifo" &
+timeout 20 cat "$work/fifo" > "$work/from-fifo" &
 reader=$!
 "$manualetto" circuito --f0 10000 --netlist "$work/fifo" < "$work/design.txt" > /dev/null
 status=$?
