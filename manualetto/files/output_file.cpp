@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace manualetto {
 
@@ -24,11 +25,29 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The descriptor that a path names (/dev/stdout is /proc/self/fd/1), or -1.
+int descriptorNamed(const std::string& path) {
+  for (const std::string_view prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+    if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+      int fd = 0;
+      for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9' || fd > 100000) return -1;
+        fd = fd * 10 + (path[i] - '0');
+      }
+      return fd;
+    }
+  }
+  return -1;
+}
+
 // The path with its symbolic links followed to the file they name, which
-// need not exist yet (a link to a new file).
-std::string followLinks(const std::string& path, int& error) {
+// need not exist yet (a link to a new file); a link through one of the
+// process's own descriptors stops there (`descriptor`).
+std::string followLinks(const std::string& path, int& error, int& descriptor) {
   std::string current = path;
   for (int step = 0; step < linkLimit; ++step) {
+    descriptor = descriptorNamed(current);
+    if (descriptor >= 0) return current;
     struct stat status {};
     if (::lstat(current.c_str(), &status) != 0) {
       error = errno == ENOENT ? 0 : errno;
@@ -85,8 +104,17 @@ std::string reasonOf(int error) {
 
 OutputFile::OutputFile(const std::string& wanted) : path(wanted) {
   int error = 0;
-  target = followLinks(path, error);
+  int descriptor = -1;
+  target = followLinks(path, error, descriptor);
   if (error != 0) fail(reasonOf(error));
+  if (descriptor >= 0) {
+    // Standard output, say: written through that descriptor, as it stands,
+    // so that what goes there before and after keeps its order.
+    straight = true;
+    fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fail(reasonOf(errno));
+    return;
+  }
   folder = folderOf(target);
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0) {

@@ -9,7 +9,9 @@
 // untouched; a temporary that is never committed goes, and one made with
 // O_TMPFILE never had a name that a signal could leave behind.
 //
-// A symbolic link: the file it points to is replaced, and the link stays.
+// A symbolic link: the file it points to is replaced, and the link stays;
+// one to a descriptor of the process (/dev/stdout, /dev/fd/3) is written
+// through that descriptor.
 // A character device or a FIFO (/dev/null, /dev/stdout, a named pipe): the
 // bytes are written straight into it, and it is never replaced. A folder,
 // or a path through something that is not one, cannot be written.

@@ -82,9 +82,19 @@ if mknod "$work/null" c 1 3 2>/dev/null && mknod "$work/null.png" c 1 3 2>/dev/n
     "$manualetto" risposta -o "$work/null.png" < "$work/design.txt" &&
     [ -c "$work/null" ] && [ -c "$work/null.png" ] && ok || fail "un dispositivo a caratteri non resta tale"
 fi
-# /dev/stdout, whatever it is.
-"$manualetto" circuito --f0 10000 --netlist /dev/stdout < "$work/design.txt" > "$work/through-stdout" &&
-  grep -q '^\.end' "$work/through-stdout" && ok || fail "--netlist /dev/stdout"
+# Standard output by its name (a link of our own, as /dev/stdout is, so that
+# a writer that replaced it would not replace the system's): written through
+# the descriptor, whatever it is, the deck before the page.
+ln -s /proc/self/fd/1 "$work/stdout"
+for sink in file pipe; do
+  if [ $sink = file ]; then
+    "$manualetto" circuito --f0 10000 --netlist "$work/stdout" < "$work/design.txt" > "$work/through-stdout"
+  else
+    "$manualetto" circuito --f0 10000 --netlist "$work/stdout" < "$work/design.txt" | cat > "$work/through-stdout"
+  fi
+  [ -L "$work/stdout" ] && [ "$(grep -n '^\.end' "$work/through-stdout" | head -n 1 | cut -d: -f1)" -lt "$(grep -n '^Chip:' "$work/through-stdout" | head -n 1 | cut -d: -f1)" ] &&
+    ok || fail "--netlist su standard output ($sink)"
+done
 
 mkfifo "$work/fifo"
 timeout 20 cat "$work/fifo" > "$work/from-fifo" &
