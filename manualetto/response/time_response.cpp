@@ -309,6 +309,13 @@ class System {
 
   const Matrix& a() const { return a_; }
   const std::vector<double>& c() const { return c_; }
+  // D, the output at t = 0 of any input that starts at 1: the product of
+  // the sections' direct terms, 0 unless every numerator is of full degree.
+  double direct() const {
+    double product = 1.0;
+    for (const Section& section : sections_) product *= section.gain * (section.order == 2 ? section.n2 : section.n1);
+    return product;
+  }
 
   // The forced state of the input e^(λt), (λI − A)⁻¹·B, and H(λ), worked
   // out section by section: each takes the complex amplitude of the one
@@ -458,15 +465,20 @@ TimeResponse timeResponse(const Roots& h, double duration, int points) {
   const Matrix advance = exponential(system.a(), interval);
   TimeResponse response;
   response.finalEnvelope = std::abs(sineTransfer);
-  for (int i = 0; i < points; ++i) {
+  // At t = 0 the output is D itself, which the sums give to rounding.
+  response.time.push_back(0.0);
+  response.step.push_back(system.direct());
+  response.sine.push_back(0.0);
+  response.envelope.push_back(std::abs(system.direct()));
+  for (int i = 1; i < points; ++i) {
+    stepFree.advance(advance);
+    sineFree.advance(advance);
     const double t = i + 1 == points ? duration : interval * i;
     const Complex sine = sineTransfer * std::polar(1.0, t) - sineFree.value();
     response.time.push_back(t);
     response.step.push_back((stepTransfer - stepFree.value()).real());
     response.sine.push_back(sine.imag());
     response.envelope.push_back(std::abs(sine));
-    stepFree.advance(advance);
-    sineFree.advance(advance);
   }
   return response;
 }
