@@ -9,9 +9,12 @@ namespace manualetto {
 
 namespace {
 
+// Four significant digits, or the whole number from 1000 up to 10^9, so
+// that no exponent stands in a time or a frequency people read.
 std::string shortNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
+  char text[48];
+  const double size = std::abs(value);
+  std::snprintf(text, sizeof text, size >= 1e3 && size < 1e9 ? "%.0f" : "%.4g", value);
   return text;
 }
 

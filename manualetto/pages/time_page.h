@@ -37,8 +37,10 @@ struct TimeUnit {
 // normalised is 15.9 ms.
 TimeUnit timeUnit(const std::optional<double>& centreHz, double largest);
 
-// timeText: a normalised time in the unit, "%.4g" and the unit's name.
-// Example: timeText(100.0, timeUnit(1000.0, 100.0)) == "15.92 ms".
+// timeText: a normalised time in the unit, with four significant digits
+// (a whole number from 1000 up), and the unit's name.
+// Example: timeText(100.0, timeUnit(1000.0, 100.0)) == "15.92 ms";
+// timeText(14336.4, timeUnit(std::nullopt, 1.0)) == "14336".
 std::string timeText(double t, const TimeUnit& unit);
 
 // timeTable: the text of `risposta --tempo --tabella`: the header

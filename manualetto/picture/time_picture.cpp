@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 #include "manualetto/response/time_response.h"
 
@@ -33,16 +34,34 @@ std::vector<double> scaled(const std::vector<double>& values, double scale) {
   return out;
 }
 
-std::string timeLabel(const TimeFigures& figures, const TimeUnit& unit) {
-  if (!unit.name.empty()) return "t [" + unit.name + "]";
-  return figures.bandpass ? "t·ω₀" : "t·ωp";
+// Normalised times are drawn in thousands, millions, ... of them when
+// they reach 1000, so that the labels of the ticks stay short enough for
+// the narrow panel.
+constexpr std::string_view powersOfThousand[] = {"", " / 1000", " / 10⁶", " / 10⁹", " / 10¹²"};
+
+// The time axis: its scale from normalised times, and its label.
+struct TimeAxis {
+  double scale;
+  std::string label;
+};
+
+TimeAxis timeAxisOf(const TimeFigures& figures, const TimeUnit& unit, double duration) {
+  if (!unit.name.empty()) return {unit.scale, "t [" + unit.name + "]"};
+  const std::string label = figures.bandpass ? "t·ω₀" : "t·ωp";
+  std::size_t power = 0;
+  double scale = 1.0;
+  while (duration * scale >= 1000.0 && power + 1 < std::size(powersOfThousand)) {
+    scale *= 1e-3;
+    ++power;
+  }
+  return {scale, label + std::string(powersOfThousand[power])};
 }
 
-Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const TimeUnit& unit) {
+Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const TimeAxis& axis) {
   Panel panel;
   panel.title = "risposta al seno di f₀ acceso a t = 0";
-  const std::vector<double> t = scaled(response.time, unit.scale);
-  panel.x = {timeLabel(figures, unit), 0.0, t.back()};
+  const std::vector<double> t = scaled(response.time, axis.scale);
+  panel.x = {axis.label, 0.0, t.back()};
   double largest = *std::max_element(response.envelope.begin(), response.envelope.end());
   if (!(largest > 0.0)) largest = 1.0;
   const double reach = largest * (1.0 + sineHeadroom);
@@ -50,16 +69,16 @@ Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const 
   panel.curves.push_back({t, response.sine, Stroke::Thin, black, "", NAN});
   panel.curves.push_back({t, response.envelope, Stroke::Bold, envelopeColour, "", NAN});
   panel.curves.push_back({t, scaled(response.envelope, -1.0), Stroke::Bold, envelopeColour, "", NAN});
-  panel.marks.push_back({figures.settledOnePercent * unit.scale, "1 %", onePercentColour, 0});
-  panel.marks.push_back({figures.settledTenthPercent * unit.scale, "0.1 %", tenthPercentColour, 1});
+  panel.marks.push_back({figures.settledOnePercent * axis.scale, "1 %", onePercentColour, 0});
+  panel.marks.push_back({figures.settledTenthPercent * axis.scale, "0.1 %", tenthPercentColour, 1});
   return panel;
 }
 
-Panel stepPanel(const TimeResponse& response, const TimeFigures& figures, const TimeUnit& unit) {
+Panel stepPanel(const TimeResponse& response, const TimeAxis& axis) {
   Panel panel;
   panel.title = "risposta al gradino";
-  const std::vector<double> t = scaled(response.time, unit.scale);
-  panel.x = {timeLabel(figures, unit), 0.0, t.back()};
+  const std::vector<double> t = scaled(response.time, axis.scale);
+  panel.x = {axis.label, 0.0, t.back()};
   const auto [least, most] = std::minmax_element(response.step.begin(), response.step.end());
   double low = std::min(*least, 0.0);
   double high = std::max(*most, 0.0);
@@ -100,8 +119,9 @@ Figure timeFigure(const Roots& total, double duration, const TimeFigures& figure
   const TimeUnit unit = timeUnit(figures.centreHz, duration);
   Figure figure;
   figure.title = "Risposta nel tempo: " + figures.title;
-  figure.panels.push_back(sinePanel(response, figures, unit));
-  figure.panels.push_back(stepPanel(response, figures, unit));
+  const TimeAxis axis = timeAxisOf(figures, unit, duration);
+  figure.panels.push_back(sinePanel(response, figures, axis));
+  figure.panels.push_back(stepPanel(response, axis));
   figure.caption = captionOf(figures, unit);
   return figure;
 }

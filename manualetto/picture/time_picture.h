@@ -25,8 +25,11 @@ int timePoints(double duration);
 //     (a mark beyond the duration is not drawn);
 //   "risposta al gradino": the step response, y from a little below its
 //     least to a little above its largest value;
-// the caption names the curves and gives the settling times and the
-// slowest pole, in the units of the axes.
+// the time axes normalised (in thousands, millions, ... from 1000 up,
+// "t·ω₀ / 1000", so that no tick needs four digits) or
+// in the unit of timeUnit(f0, duration); the caption names the curves and
+// gives the settling times and the slowest pole, normalised or in that
+// unit.
 // Example: timeFigure(cascade.total, 991.4, figures) with figures.centreHz
 // = 1000 has its time axes "t [ms]".
 Figure timeFigure(const Roots& total, double duration, const TimeFigures& figures);

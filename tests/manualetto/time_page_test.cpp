@@ -47,6 +47,7 @@ TEST(TimeUnit, NormalisedOrTheLargestUnitBelowTheTime) {
   }
   EXPECT_EQ(timeText(100.0, timeUnit(1000.0, 100.0)), "15.92 ms");
   EXPECT_EQ(timeText(452.3, timeUnit(std::nullopt, 1.0)), "452.3");
+  EXPECT_EQ(timeText(14336.4, timeUnit(std::nullopt, 1.0)), "14336");
 }
 
 TEST(TimeTable, HeaderThenARowPerTimeInSecondsWithACentre) {
@@ -135,6 +136,12 @@ TEST(TimeFigure, TheSineWithItsEnvelopeAndMarksThenTheStep) {
   lowpass.centreHz.reset();
   lowpass.bandpass = false;
   EXPECT_EQ(timeFigure(cell, duration, lowpass).panels[0].x.label, "t·ωp");
+  // Long normalised times in thousands or millions, the marks with them.
+  const Figure thousands = timeFigure(cell, 2e4, lowpass);
+  EXPECT_EQ(thousands.panels[1].x.label, "t·ωp / 1000");
+  EXPECT_NEAR(thousands.panels[1].x.high, 20.0, 1e-12);
+  EXPECT_NEAR(thousands.panels[0].marks[1].x, settled[1] / 1000.0, 1e-12);
+  EXPECT_EQ(timeFigure(cell, 2e6, lowpass).panels[0].x.label, "t·ωp / 10⁶");
 }
 
 TEST(TimeFigure, PointsFollowTheSinesPeriodWithinBounds) {
