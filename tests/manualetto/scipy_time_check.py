@@ -54,14 +54,14 @@ def printed(text):
 def cells_of(transcript):
     """The pole cells and zero frequencies of the transcript's one design:
     band-pass cells (fcn, Qn), or the prototype's (Ωn, Qn) for a low-pass."""
-    text = transcript.decode("utf-8")
+    text = transcript.decode("utf-8").replace("\r", "")
     prototype, bandpass = [], []
-    for line in text.replace("\r", "").split("\n"):
-        m = re.search(r"Ωn=\s*(\S+)\s+Qn=\s*(\S+)", line)
-        if m and "?" not in line:
-            prototype.append((printed(m.group(1)), printed(m.group(2))))
-        for m in re.finditer(r"fcn=\s*(\S+)\s+Qn=\s*(\S+)", line):
-            bandpass.append((printed(m.group(1)), printed(m.group(2)), prototype[-1][1] >= 1e5))
+    # A cell's "Qn=" may stand at the start of the next line (a long fcn).
+    for m in re.finditer(r"(Ωn|fcn)=\s*([-+.0-9E]+)\s+Qn=\s*([-+.0-9E]+)", text):
+        if m.group(1) == "Ωn":
+            prototype.append((printed(m.group(2)), printed(m.group(3))))
+        else:
+            bandpass.append((printed(m.group(2)), printed(m.group(3)), prototype[-1][1] >= 1e5))
     if bandpass:
         poles = [(f, q) for f, q, zero in bandpass if not zero]
         zeros = [f for f, q, zero in bandpass if zero]
@@ -263,6 +263,9 @@ DESIGNS = [
     ("chebisheff 20 r=0.1, QBP 10 (20 sections)",
      lambda: pipe.of_script(["chebisheff", 20, "--ripple", 0.1, "--qbp", 10, "--copione"]),
      [(None, None, None)]),
+    ("butterworth 4, QBP 0.0317 (20 Hz to 20 kHz: cells of real poles)",
+     lambda: pipe.of_script(["butterworth", 4, "--qbp", 0.0317, "--copione"]),
+     [(632.5, None, None)]),
     ("low-pass Chebyshev path 5 r=0.5", lambda: pipe.of_answers(["s", 5, 0.5, 0, "n"]),
      [(None, None, None), (50.0, None, None)]),
 ]
