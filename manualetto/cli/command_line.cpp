@@ -266,13 +266,34 @@ void readValues(const RawLine& line, Request& request) {
 
 // ---------------------------------------------------------------- risposta
 
+// The response in time: --durata with it, and neither the frequencies of
+// the table nor a mask.
+void readTimeOptions(const RawLine& line, Request& request) {
+  request.time = given(line, Option::Time);
+  if (!request.time) {
+    if (given(line, Option::Duration)) throw UsageError("--durata si usa solo con --tempo");
+    return;
+  }
+  for (Option option : {Option::From, Option::To}) {
+    if (given(line, option)) throw UsageError(nameOf(option) + " è una frequenza: con --tempo la tabella va da 0 a --durata");
+  }
+  for (Option option : {Option::Band, Option::Ripple, Option::StopEdges, Option::Attenuation, Option::Verify}) {
+    if (given(line, option)) {
+      throw UsageError("la maschera si verifica sulla risposta in frequenza: " + nameOf(option) + " non va con --tempo");
+    }
+  }
+  request.duration = numberOption(line, Option::Duration);
+  if (request.duration && *request.duration <= 0.0L) throw UsageError("la durata --durata deve essere maggiore di 0");
+}
+
 void readResponseOptions(const RawLine& line, Request& request) {
   request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
   request.centreHz = frequencyOption(line, Option::CentreHz);
   for (Option option : {Option::Points, Option::From, Option::To}) {
     if (given(line, option) && !request.table) throw UsageError(nameOf(option) + " si usa solo con --tabella");
   }
-  request.points = countOption(line, Option::Points, 2, 1'000'000).value_or(defaultPoints);
+  readTimeOptions(line, request);
+  request.points = countOption(line, Option::Points, 2, 1'000'000).value_or(request.time ? defaultTimePoints : defaultPoints);
   request.from = frequencyOption(line, Option::From);
   request.to = frequencyOption(line, Option::To);
   if (request.from.has_value() != request.to.has_value()) throw UsageError("--da e --a vanno date insieme");

@@ -34,12 +34,12 @@ constexpr OptionSpec options[] = {
     {Option::Tabulate, "--tabella", "", ValueKind::None, "", {},
      "al posto dell'immagine, testo a tabulatori su stdout"},
     {Option::Points, "--punti", "", ValueKind::Count, "N", {},
-     "i punti della tabella, spaziati in scala logaritmica (401)"},
+     "i punti della tabella: in frequenza spaziati in scala\nlogaritmica (401), nel tempo da 0 a --durata (2001)"},
     {Option::From, "--da", "", ValueKind::Number, "F1", {}, "la prima frequenza della tabella"},
     {Option::To, "--a", "", ValueKind::Number, "F2", {}, "l'ultima frequenza della tabella (F2 > F1)"},
     {Option::Poles, "--poli", "", ValueKind::Count, "N", {}, "le curve del nomogramma, n da 1 a N (10, al più 20)"},
     {Option::Output, "-o", "", ValueKind::File, "FILE", {},
-     "l'immagine, .png, .svg o .pdf (risposta.png, nomogramma.png)"},
+     "l'immagine, .png, .svg o .pdf (risposta.png, tempo.png,\nnomogramma.png)"},
     {Option::Clock, "--clock", "", ValueKind::Number, "HZ", {},
      "il clock comune dei filtri a capacità commutate (se manca,\nscelto vicino a rapporto·f0)"},
     {Option::Ratio, "--rapporto", "", ValueKind::Choice, "100|50", clockRatios,
@@ -56,6 +56,10 @@ constexpr OptionSpec options[] = {
      "stato d'uscita 1 se il progetto non rispetta la maschera"},
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
      "la risposta del copione: butterworth, chebisheff o ellittico"},
+    {Option::Time, "--tempo", "", ValueKind::None, "", {},
+     "la risposta nel tempo: al gradino e al seno di f0 acceso a\nt = 0, e l'assestamento del suo inviluppo"},
+    {Option::Duration, "--durata", "", ValueKind::Number, "T", {},
+     "la durata della risposta nel tempo, in secondi con --f0 (se\nmanca, finché il polo più lento scende a un millesimo)"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
     {Option::Version, "--version", "", ValueKind::None, "", {}, "la versione del programma"},
 };
@@ -71,7 +75,7 @@ constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Op
 constexpr Option responseOptions[] = {Option::Design,    Option::CentreHz,  Option::Band,       Option::StopEdges,
                                      Option::Ripple,    Option::Attenuation, Option::Verify,   Option::Output,
                                      Option::Tabulate,  Option::Points,    Option::From,       Option::To,
-                                     Option::Help};
+                                     Option::Time,      Option::Duration,  Option::Help};
 constexpr Option requirements[] = {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges};
 constexpr Option requirementOptions[] = {Option::Tabulate, Option::ResponseName, Option::Script, Option::Help};
 constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
@@ -99,7 +103,7 @@ constexpr CommandSpec commands[] = {
      "[--tabella | --risposta RISPOSTA --copione]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, std::nullopt, "", {}, responseOptions,
-     "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R]\n"
+     "risposta [--progetto K] [--f0 HZ] [--tempo [--durata T]]\n[--banda F1 F2 --ripple R]\n"
      "[--arresto FS1 [FS2] --attenuazione A] [--verifica]\n"
      "[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
      "La risposta di un progetto (il trascritto di passabanda su standard input):"},

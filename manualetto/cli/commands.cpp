@@ -1,8 +1,11 @@
 // commands.cpp -- the commands of the booklet.
 #include "manualetto/cli/commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -18,15 +21,18 @@
 #include "manualetto/pages/requirements_page.h"
 #include "manualetto/pages/response_page.h"
 #include "manualetto/pages/table_page.h"
+#include "manualetto/pages/time_page.h"
 #include "manualetto/picture/drawing.h"
 #include "manualetto/picture/nomogram_picture.h"
 #include "manualetto/picture/response_picture.h"
+#include "manualetto/picture/time_picture.h"
 #include "manualetto/prototype/filter_order.h"
 #include "manualetto/prototype/prototype_table.h"
 #include "manualetto/response/design_response.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/response/nomogram.h"
 #include "manualetto/response/requirements.h"
+#include "manualetto/response/time_response.h"
 
 namespace manualetto {
 
@@ -136,8 +142,48 @@ Outcome requirementsCommand(const Request& request) {
   return {request.table ? requirementsTable(figures, orders) : requirementsPage(figures, orders)};
 }
 
+// How far past the settling to 0.1 % the figure reaches without --durata.
+constexpr double settlingReach = 1.1;
+
+// The duration of the response in time, normalised: --durata (in seconds
+// with --f0), or the decay of the slowest pole to a thousandth.
+double durationOf(const Request& request, const Roots& total) {
+  if (!request.duration) return defaultDuration(total);
+  const double perSecond = request.centreHz ? 2.0 * std::numbers::pi * static_cast<double>(*request.centreHz) : 1.0;
+  const double duration = static_cast<double>(*request.duration) * perSecond;
+  if (!std::isfinite(duration)) throw UsageError("la durata --durata è troppo lunga per questa f0");
+  return duration;
+}
+
+// risposta --tempo: the table, or the page of the settling and the figure.
+Outcome timeCommand(const Request& request, const DesignResponse& design) {
+  const Roots& total = design.cascade.total;
+  std::optional<double> centreHz;
+  if (request.centreHz) centreHz = static_cast<double>(*request.centreHz);
+  try {
+    const double duration = durationOf(request, total);
+    if (request.table) return {timeTable(timeResponse(total, duration, request.points), centreHz)};
+    const std::vector<double> settled = settlingTimes(total, {0.01, 0.001});
+    const TimeFigures figures{design.title,
+                              design.bandpass,
+                              centreHz,
+                              slowestDecay(total),
+                              std::pow(10.0, magnitudeDb(total, 1.0) / 20.0),
+                              settled[0],
+                              settled[1]};
+    // Without --durata the figure reaches past the settling to 0.1 %, so
+    // that both its marks are seen.
+    const double shown = request.duration ? duration : std::max(duration, settlingReach * settled[1]);
+    drawFigure(timeFigure(total, shown, figures), outputPath(request, "tempo.png"));
+    return {settlingPage(figures)};
+  } catch (const Refusal& error) {
+    throw InputError{error.what()};
+  }
+}
+
 Outcome responseCommand(const Request& request) {
   const DesignResponse design = designOfInput(request);
+  if (request.time) return timeCommand(request, design);
   const std::optional<Mask> mask = maskOf(request);
   Outcome outcome;
   if (mask) {

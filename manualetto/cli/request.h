@@ -27,6 +27,8 @@ constexpr long double maxDecibels = 1000.0L;
 
 // The points of a response table when --punti is not given.
 constexpr int defaultPoints = 401;
+// The points of a table of the response in time when --punti is not given.
+constexpr int defaultTimePoints = 2001;
 // The curves of a nomogram when --poli is not given.
 constexpr int defaultNomogramPoles = 10;
 
@@ -48,6 +50,8 @@ struct Request {
   std::optional<long double> to;
   std::optional<long double> centreHz;  // --f0
   std::string output;                 // -o FILE; empty: the command's default name
+  bool time = false;                  // --tempo: the response in time instead of frequency
+  std::optional<long double> duration;  // --durata: in seconds with --f0, else normalised
 
   // specifiche, and the mask of risposta (in Hz with --f0, else normalised)
   std::optional<std::pair<long double, long double>> band;  // --banda F1 F2, F1 < F2

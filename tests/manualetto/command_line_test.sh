@@ -58,6 +58,12 @@ refused risposta --f0 -5 --tabella
 refused risposta --progetto 0 --tabella
 refused risposta -o x.png --tabella
 refused risposta -o x.gif
+refused risposta --durata 5
+refused risposta --tempo --durata 0 --tabella
+refused risposta --tempo --durata -1
+refused risposta --tempo --tabella --da 1 --a 2
+refused risposta --tempo --banda 1 2 --ripple 1
+refused risposta --tempo --arresto 3 --attenuazione 40
 refused nomogramma butterworth -o risposta
 refused nomogramma
 refused nomogramma ordine
@@ -97,6 +103,12 @@ refused_input 'nothing here\n' risposta --tabella
 refused_input "$design" risposta --tabella --progetto 2
 refused_input "${design%Ωn=*}Ωn= 1.0x0004  Qn= .9564608 \r\n" risposta --tabella
 refused_input "${design%Ωn=*}Ωn= 1.050004  Qn= 1000000 \r\nSe vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+# risposta --tempo: a pole in the right half-plane never settles, and no
+# figure is left behind.
+unstable="${design%Ωn=*}Ωn= 1.050004  Qn= -.9564608 \r\nSe vuoi continuare premi s, se no altro? n\r\n"
+refused_input "$unstable" risposta --tempo --tabella
+refused_input "$unstable" risposta --tempo -o "$work/instabile.png"
+[ -e "$work/instabile.png" ] && fail "risposta --tempo refused, yet drew its figure"
 # circuito: a low-pass design (QBP 0) is no band-pass; a clock far from
 # every section's reach; and no netlist is left behind by a refusal.
 refused_input "$design" circuito --f0 1000 --netlist "$work/refused.cir"
@@ -152,11 +164,23 @@ accepted_input risposta --tabella
 accepted_input risposta --tabella --punti 2 --da 0.5 --a 2
 accepted_input risposta --tabella --f0 1000 --da 500 --a 2000
 accepted_input risposta --tabella --progetto 1
+accepted_input risposta --tempo --tabella
+accepted_input risposta --tempo -o "$work/tempo.svg"
+# --tempo --tabella: N rows from 0 to --durata, in seconds with --f0.
+"$manualetto" risposta --tempo --tabella --f0 1000 --durata 0.01 --punti 11 <"$work/design" >"$work/out"
+if [ "$(head -n 1 "$work/out")" = "$(printf 't\tgradino\tseno_f0')" ] && [ "$(wc -l <"$work/out")" -eq 12 ] &&
+   [ "$(tail -n 1 "$work/out" | cut -f 1)" = 0.01 ] && [ "$(sed -n 2p "$work/out")" = "$(printf '0\t0\t0')" ]; then
+  passed=$((passed + 1))
+else
+  fail "risposta --tempo --tabella --durata 0.01 --punti 11: $(head -c 300 "$work/out")"
+fi
 
 # Pictures: the file named, or the default in the current folder; one that
 # cannot be written is status 1 and leaves nothing behind.
 (cd "$work" && "$manualetto" risposta < design > /dev/null 2>&1 && [ -s risposta.png ]) ||
   fail "risposta senza -o non scrive risposta.png"
+(cd "$work" && "$manualetto" risposta --tempo < design 2>&1 | grep -q "^Assestamento dell'inviluppo entro l'1 %: t = " &&
+  [ -s tempo.png ]) || fail "risposta --tempo senza -o non scrive la pagina e tempo.png"
 (cd "$work" && "$manualetto" nomogramma bessel --poli 3 > /dev/null 2>&1 && [ -s nomogramma.png ]) ||
   fail "nomogramma senza -o non scrive nomogramma.png"
 for format in png svg pdf; do
