@@ -47,10 +47,6 @@ constexpr double markWidth = 1.8;
 constexpr double thinWidth = 2.2;
 constexpr double boldWidth = 4.5;
 
-// The text heights, in millimetres of PLplot's page.
-constexpr double textHeight = 4.2;
-constexpr double titleHeight = 5.4;
-
 // The colour map 0 entry that every colour is set into before use.
 constexpr PLINT drawingColour = 15;
 
@@ -104,29 +100,6 @@ bool hasDevice(const char* device) {
 
 // ---------------------------------------------------------------- layout
 
-struct Box {
-  double left;
-  double right;
-  double bottom;
-  double top;
-};
-
-// The main panel on the left, the others stacked on its right, all above
-// `bottom` (the room of the caption).
-std::vector<Box> panelBoxes(std::size_t count, double bottom) {
-  constexpr double top = 0.87;
-  if (count == 1) return {{0.09, 0.96, bottom, top}};
-  std::vector<Box> boxes{{0.075, 0.585, bottom, top}};
-  const std::size_t side = count - 1;
-  constexpr double gap = 0.13;
-  const double height = (top - bottom - gap * static_cast<double>(side - 1)) / static_cast<double>(side);
-  for (std::size_t i = 0; i < side; ++i) {
-    const double panelTop = top - static_cast<double>(i) * (height + gap);
-    boxes.push_back({0.685, 0.975, panelTop - height, panelTop});
-  }
-  return boxes;
-}
-
 // The sizes of the current viewport and of a character, in millimetres of
 // PLplot's page.
 struct Measures {
@@ -145,15 +118,10 @@ Measures measureViewport() {
   return {(right - left) * (pageRight - pageLeft), (top - bottom) * (pageTop - pageBottom), height};
 }
 
-// The length of a text as drawn, in millimetres, from its characters
-// (PLplot does not export its own measure): a digit of the sans font is
-// 0.84 of the character height wide, most other letters less.
+// The length of a text as drawn, in millimetres, at the character height
+// of the moment (the model's estimate is for textHeightMm).
 double lengthOf(const std::string& text, double character) {
-  constexpr double advance = 0.85;
-  const auto starts = std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  });
-  return static_cast<double>(starts) * advance * character;
+  return textWidthMm(text) * character / textHeightMm;
 }
 
 // ---------------------------------------------------------------- a panel
@@ -223,16 +191,26 @@ void drawShade(const Shade& shade, const Panel& panel, const Window& window) {
   plline(5, xs.data(), ys.data());
 }
 
-void drawGrid(const Panel& panel, const Window& window) {
+// The ticks of a panel's axes, laid out for the size of its frame.
+struct PanelTicks {
+  std::vector<Tick> x;
+  std::vector<Tick> y;
+};
+
+PanelTicks ticksOf(const Panel& panel, const Extent& extent) {
+  return {axisTicks(panel.x, extent.widthMm, Direction::Across), axisTicks(panel.y, extent.heightMm, Direction::Up)};
+}
+
+void drawGrid(const Panel& panel, const PanelTicks& ticks, const Window& window) {
   plwidth(gridWidth);
   for (const bool major : {false, true}) {
     useColour(major ? gridColour : minorGridColour);
-    for (const Tick& tick : axisTicks(panel.x)) {
+    for (const Tick& tick : ticks.x) {
       if (tick.text.empty() == major) continue;
       const double x = axisCoordinate(tick.value, panel.x);
       pljoin(x, window.yBottom, x, window.yTop);
     }
-    for (const Tick& tick : axisTicks(panel.y)) {
+    for (const Tick& tick : ticks.y) {
       if (tick.text.empty() == major) continue;
       const double y = axisCoordinate(tick.value, panel.y);
       pljoin(window.xLow, y, window.xHigh, y);
@@ -247,8 +225,8 @@ double tickLength(const Tick& tick) { return tick.text.empty() ? tickMm / 2.0 : 
 
 // The ticks of the x axis inside the bottom and top of the frame, their
 // numbers under it.
-void drawXTicks(const Panel& panel, const Window& window) {
-  for (const Tick& tick : axisTicks(panel.x)) {
+void drawXTicks(const Panel& panel, const std::vector<Tick>& ticks, const Window& window) {
+  for (const Tick& tick : ticks) {
     const double x = axisCoordinate(tick.value, panel.x);
     const double length = tickLength(tick) * window.yPerMm();
     pljoin(x, window.yBottom, x, window.yBottom + length);
@@ -261,9 +239,9 @@ void drawXTicks(const Panel& panel, const Window& window) {
 
 // The ticks of the y axis inside both sides of the frame, their numbers
 // to its left; the width of the widest number, in millimetres.
-double drawYTicks(const Panel& panel, const Window& window) {
+double drawYTicks(const Panel& panel, const std::vector<Tick>& ticks, const Window& window) {
   double widest = 0.0;
-  for (const Tick& tick : axisTicks(panel.y)) {
+  for (const Tick& tick : ticks) {
     const double y = axisCoordinate(tick.value, panel.y);
     const double length = tickLength(tick) * window.xPerMm();
     pljoin(window.xLow, y, window.xLow + length, y);
@@ -278,12 +256,12 @@ double drawYTicks(const Panel& panel, const Window& window) {
 
 // The frame, the ticks and their numbers, the axis labels (the y label
 // clear of the widest number) and the panel's title.
-void drawAxes(const Panel& panel, const Window& window) {
+void drawAxes(const Panel& panel, const PanelTicks& ticks, const Window& window) {
   useColour(black);
   plwidth(frameWidth);
   plbox("bc", 0.0, 0, "bc", 0.0, 0);
-  drawXTicks(panel, window);
-  const double widest = drawYTicks(panel, window);
+  drawXTicks(panel, ticks.x, window);
+  const double widest = drawYTicks(panel, ticks.y, window);
   plmtex("b", 3.0, 0.5, 0.5, escaped(panel.x.label).c_str());
   plmtex("l", 2.0 + widest / window.size.character, 0.5, 0.5, escaped(panel.y.label).c_str());
   if (!panel.title.empty()) plmtex("t", 0.9, 0.5, 0.5, escaped(panel.title).c_str());
@@ -376,18 +354,19 @@ void drawNotes(const Panel& panel) {
   }
 }
 
-void drawPanel(const Panel& panel, const Box& box) {
+void drawPanel(const Panel& panel, const Box& box, const Extent& extent) {
   plvpor(box.left, box.right, box.bottom, box.top);
   const Window window = windowOf(panel);
   plwind(window.xLow, window.xHigh, window.yBottom, window.yTop);
+  const PanelTicks ticks = ticksOf(panel, extent);
   for (const Shade& shade : panel.shades) drawShade(shade, panel, window);
-  drawGrid(panel, window);
+  drawGrid(panel, ticks, window);
   for (const Curve& curve : panel.curves) drawCurve(curve, panel);
   for (const VerticalMark& mark : panel.marks) drawMark(mark, panel, window);
   for (const Curve& curve : panel.curves) drawCurveLabel(curve, panel, window);
   for (const PointMark& point : panel.points) drawPoint(point, panel, window);
   drawNotes(panel);
-  drawAxes(panel, window);
+  drawAxes(panel, ticks, window);
 }
 
 // The whole page as the viewport, 0 … 1 both ways.
@@ -400,17 +379,15 @@ Measures usePage() {
 // The height of the page that one caption line takes.
 double captionPitch(const Measures& page) { return 1.5 * page.character / page.height; }
 
-constexpr double captionLeft = 0.075;
 constexpr double captionBottom = 0.025;
-constexpr double axesRoom = 0.10;
 
 void drawTitle(const std::string& title) {
   if (title.empty()) return;
   usePage();
-  plschr(titleHeight, 1.0);
+  plschr(titleHeightMm, 1.0);
   useColour(black);
   plptex(0.5, 0.955, 1.0, 0.0, 0.5, escaped(title).c_str());
-  plschr(textHeight, 1.0);
+  plschr(textHeightMm, 1.0);
 }
 
 void drawCaption(const std::vector<std::string>& caption) {
@@ -424,10 +401,10 @@ void drawCaption(const std::vector<std::string>& caption) {
 }
 
 void drawPage(const Figure& figure) {
-  const double bottom =
-      axesRoom + captionPitch(usePage()) * static_cast<double>(figure.caption.size());
-  const std::vector<Box> boxes = panelBoxes(figure.panels.size(), bottom);
-  for (std::size_t i = 0; i < figure.panels.size(); ++i) drawPanel(figure.panels[i], boxes[i]);
+  const std::vector<Box> boxes = panelBoxes(figure.panels.size(), linesBelow(figure), figure.width, figure.height);
+  for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+    drawPanel(figure.panels[i], boxes[i], panelExtent(figure, i));
+  }
   drawTitle(figure.title);
   drawCaption(figure.caption);
 }
@@ -529,7 +506,7 @@ void render(const Figure& figure, const char* device, std::FILE* stream) {
   plspause(0);
   plinit();
   plsfont(PL_FCI_SANS, PL_FCI_UPRIGHT, PL_FCI_MEDIUM);
-  plschr(textHeight, 1.0);
+  plschr(textHeightMm, 1.0);
   pladv(0);
   drawPage(figure);
   plend1();  // closes the stream too

@@ -38,39 +38,53 @@ constexpr Colour edgeColour{90, 90, 90};
 constexpr Colour halfPowerColour{213, 94, 0};
 constexpr Colour delayColour{0, 114, 178};
 
-// A scale from normalised values to the ones shown, and its unit's name.
-struct Unit {
+// A scale from normalised values to the ones shown, and its unit's name
+// (empty for normalised values).
+struct Shown {
   double scale;
   std::string name;
 };
 
-Unit frequencyUnit(const std::optional<double>& centreHz) {
-  if (!centreHz) return {1.0, ""};
-  if (*centreHz >= 1e7) return {*centreHz / 1e6, "MHz"};
-  if (*centreHz >= 1e4) return {*centreHz / 1e3, "kHz"};
-  return {*centreHz, "Hz"};
+// The width of the main panel and of the side ones, in millimetres, on the
+// figure's page.
+struct PanelWidths {
+  double main;
+  double side;
+};
+
+PanelWidths panelWidths() {
+  const Figure page;
+  const std::vector<Box> boxes = panelBoxes(3, 0, page.width, page.height);
+  const double width = page.width * mmPerPageUnit;
+  return {(boxes[0].right - boxes[0].left) * width, (boxes[1].right - boxes[1].left) * width};
 }
 
-// The delay in seconds, or a thousandth, millionth, billionth of one,
-// whichever puts the largest value at 1 or above; units of 1/ω0 without f0.
-Unit delayUnit(const std::optional<double>& centreHz, double largest) {
+// The frequencies in Hz, in the engineering unit whose labels are shortest
+// on the main panel's axis and the zoom's; normalised without f0.
+Shown frequencyShown(const std::optional<double>& centreHz, const Range& range, const Range& zoom) {
+  if (!centreHz) return {1.0, ""};
+  const PanelWidths widths = panelWidths();
+  const double f0 = *centreHz;
+  const Unit unit = engineeringUnit(
+      {{{"", range.from * f0, range.to * f0, Scale::Logarithmic}, widths.main, Direction::Across},
+       {{"", zoom.from * f0, zoom.to * f0, Scale::Linear}, widths.side, Direction::Across}},
+      "Hz", frequencyExponents);
+  return {f0 / unit.size, unit.name};
+}
+
+// The delay in seconds, in the unit whose labels are shortest (ps to s);
+// units of 1/ω0 without f0.
+Shown delayShown(const std::optional<double>& centreHz, const Range& delays) {
   if (!centreHz) return {1.0, ""};
   const double perSecond = 1.0 / (2.0 * std::numbers::pi * *centreHz);
-  const double seconds = largest * perSecond;
-  if (seconds >= 1.0 || !std::isfinite(seconds) || seconds <= 0.0) return {perSecond, "s"};
-  if (seconds >= 1e-3) return {perSecond * 1e3, "ms"};
-  if (seconds >= 1e-6) return {perSecond * 1e6, "µs"};
-  return {perSecond * 1e9, "ns"};
+  const Unit unit = engineeringUnit(
+      {{{"", delays.from * perSecond, delays.to * perSecond, Scale::Linear}, INFINITY, Direction::Up}}, "s",
+      timeExponents);
+  return {perSecond / unit.size, unit.name};
 }
 
-std::string numberText(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.5g", value);
-  return buffer;
-}
-
-std::string withUnit(double value, const Unit& unit) {
-  return unit.name.empty() ? numberText(value) : numberText(value) + " " + unit.name;
+std::string withUnit(double value, const Shown& unit) {
+  return unit.name.empty() ? shortNumber(value, 5) : shortNumber(value, 5) + " " + unit.name;
 }
 
 // ---------------------------------------------------------------- sampling
@@ -156,7 +170,7 @@ struct Labels {
   std::string delay;        // the y axis of the delay
 };
 
-Labels labelsOf(const ResponseDesign& design, const Unit& frequency, const Unit& delay) {
+Labels labelsOf(const ResponseDesign& design, const Shown& frequency, const Shown& delay) {
   Labels labels;
   const bool hz = design.centreHz.has_value();
   if (hz) {
@@ -211,7 +225,7 @@ void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) 
 
 // The caption: what the curves are, the -3 dB edges, the pass band.
 std::vector<std::string> captionOf(const ResponseDesign& design, const HalfPowerEdges& edges,
-                                   const Labels& labels, const Unit& unit) {
+                                   const Labels& labels, const Shown& unit) {
   std::vector<std::string> caption;
   const std::size_t cells = design.cascade.cells.size();
   if (cells > 0) {
@@ -259,7 +273,7 @@ Range shownRange(const ResponseDesign& design) {
   return {1.0 / reach, reach};
 }
 
-Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const Unit& unit,
+Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const Shown& unit,
                      const Range& range) {
   Panel panel;
   panel.title = "modulo";
@@ -320,12 +334,17 @@ ZoomSamples zoomSamplesOf(const ResponseDesign& design) {
   return zoom;
 }
 
-Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Unit& unit) {
+// The top of the delay panel: a little above the largest delay.
+double delayTopOf(const ZoomSamples& zoom) {
+  return zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+}
+
+Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Shown& unit) {
   return {labels.frequency, zoom.range.from * unit.scale, zoom.range.to * unit.scale};
 }
 
 Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const HalfPowerEdges& edges,
-                const Labels& labels, const Unit& unit) {
+                const Labels& labels, const Shown& unit) {
   Panel panel;
   panel.title = "banda passante";
   const Range ripple = rippleRange(zoom.omega, zoom.db, design.passBand);
@@ -339,11 +358,11 @@ Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Hal
 }
 
 Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Labels& labels,
-                 const Unit& unit, const Unit& delay) {
+                 const Shown& unit, const Shown& delay) {
   Panel panel;
   panel.title = "ritardo di gruppo";
   panel.x = zoomAxis(zoom, labels, unit);
-  const double top = zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+  const double top = delayTopOf(zoom);
   panel.y = {labels.delay, zoom.delayRange.from * delay.scale, top * delay.scale};
   panel.curves.push_back(
       {scaled(zoom.omega, unit.scale), scaled(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
@@ -376,11 +395,11 @@ std::vector<double> responseGrid(const Cascade& cascade, const Range& range) {
 }
 
 Figure responseFigure(const ResponseDesign& design) {
-  const Unit frequency = frequencyUnit(design.centreHz);
   const Range range = shownRange(design);
   const HalfPowerEdges edges = halfPowerEdges(design.cascade.total, responseGrid(design.cascade, range));
   const ZoomSamples zoom = zoomSamplesOf(design);
-  const Unit delay = delayUnit(design.centreHz, zoom.delayRange.to);
+  const Shown frequency = frequencyShown(design.centreHz, range, zoom.range);
+  const Shown delay = delayShown(design.centreHz, {zoom.delayRange.from, delayTopOf(zoom)});
   const Labels labels = labelsOf(design, frequency, delay);
 
   Figure figure;

@@ -199,9 +199,9 @@ TEST(ResponseFigure, CentreFrequencyScalesTheAxes) {
   EXPECT_EQ(hz.panels[2].y.label, "τ [µs]");
   const double perMicrosecond = 1e6 / (2.0 * std::numbers::pi * 455e3);
   EXPECT_NEAR(hz.panels[2].curves[0].y[400], plain.panels[2].curves[0].y[400] * perMicrosecond, 1e-9);
-  design.centreHz = 1000.0;
+  design.centreHz = 50.0;
   EXPECT_EQ(responseFigure(design).panels[0].x.label, "f [Hz]");
-  EXPECT_EQ(responseFigure(design).panels[2].y.label, "τ [ms]");
+  EXPECT_EQ(responseFigure(design).panels[2].y.label, "τ [s]");  // 0.1 … 0.5, not 100 … 500 ms
 }
 
 // An elliptic band-pass: -∞ dB at its zeros, which are samples; the zoom

@@ -1,0 +1,198 @@
+// figure_layout_test.cpp -- the figure model's layout: tick labels that
+// never overlap and reach both ends of an axis at every range and zoom, in
+// engineering units with short numbers; the panels' frames on the page.
+#include "manualetto/picture/figure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace manualetto {
+namespace {
+
+// The number of characters of a UTF-8 text.
+std::size_t charactersOf(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::string describe(const Axis& axis, double lengthMm) {
+  std::ostringstream out;
+  out << axis.label << " " << axis.low << " … " << axis.high
+      << (axis.scale == Scale::Logarithmic ? " log" : " lin") << " on " << lengthMm << " mm";
+  return out.str();
+}
+
+// What every axis must show: labels apart by the gap, a label within a
+// quarter of the length of each end or a tick within a tenth, and short
+// numbers.
+void expectLegible(const Axis& axis, double lengthMm, Direction direction) {
+  const std::vector<Tick> ticks = axisTicks(axis, lengthMm, direction);
+  const std::vector<TickLabel> labels = tickLabels(ticks, axis, lengthMm, direction);
+  const std::string name = describe(axis, lengthMm);
+  ASSERT_GE(labels.size(), 2u) << name;
+  const double gap = direction == Direction::Across ? tickGapAcrossMm : tickGapUpMm;
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    EXPECT_GE(labels[i].centreMm - labels[i - 1].centreMm,
+              (labels[i].extentMm + labels[i - 1].extentMm) / 2.0 + gap)
+        << name << ": «" << labels[i - 1].text << "» and «" << labels[i].text << "»";
+  }
+  for (const TickLabel& label : labels) EXPECT_LE(charactersOf(label.text), 6u) << name << ": «" << label.text << "»";
+  const auto nearest = [&](double endMm, bool labelled) {
+    double distance = INFINITY;
+    for (const Tick& tick : ticks) {
+      if (labelled && tick.text.empty()) continue;
+      const double at = tickLabels({{tick.value, "x"}}, axis, lengthMm, direction).front().centreMm;
+      distance = std::min(distance, std::fabs(at - endMm));
+    }
+    return distance;
+  };
+  for (const double end : {0.0, lengthMm}) {
+    EXPECT_TRUE(nearest(end, true) <= 0.25 * lengthMm || nearest(end, false) <= 0.1 * lengthMm)
+        << name << ": nothing near " << end << " mm";
+  }
+}
+
+// The widths of the response figure's main panel and of its side panels.
+struct Lengths {
+  double main;
+  double side;
+};
+
+Lengths lengthsOfThreePanels() {
+  Figure figure;
+  figure.panels.resize(3);
+  return {panelExtent(figure, 0).widthMm, panelExtent(figure, 1).widthMm};
+}
+
+// Frequency axes from 1 mHz to 1 GHz, from 1 % to three decades wide,
+// logarithmic on the main panel and linear on a side one (and the other
+// way round), in the unit engineeringUnit picks for them.
+TEST(AxisTicks, FrequencyAxesFromMillihertzToGigahertzAtEveryZoomStayLegible) {
+  const Lengths lengths = lengthsOfThreePanels();
+  const double centres[] = {1e-3, 3.7e-2, 1.0, 50.0, 999.0, 9987.49, 2e4, 4.55e5, 1e7, 1e9};
+  const double ratios[] = {1.01, 1.05, 1.2, 2.25, 4.0, 10.0, 100.0, 1000.0};  // high / low
+  for (const double centre : centres) {
+    for (const double ratio : ratios) {
+      const double low = centre / std::sqrt(ratio);
+      const double high = centre * std::sqrt(ratio);
+      for (const Scale scale : {Scale::Logarithmic, Scale::Linear}) {
+        for (const double length : {lengths.main, lengths.side}) {
+          const Axis hz{"f", low, high, scale};
+          const Unit unit = engineeringUnit({{hz, length, Direction::Across}}, "Hz", frequencyExponents);
+          expectLegible(scaledAxis(hz, unit), length, Direction::Across);
+        }
+      }
+    }
+  }
+}
+
+// Level and delay axes, upward on panels of any height the figures have.
+TEST(AxisTicks, VerticalAxesStayLegible) {
+  const struct {
+    double low, high;
+  } ranges[] = {{-100, 5}, {-100, 25}, {-0.575, 0.1}, {-1.15, 0.2}, {-0.06, 0.05}, {0, 2.6}, {0, 31.4}, {0, 104000}};
+  for (const auto& range : ranges) {
+    for (const double height : {40.0, 82.0, 180.0}) {
+      expectLegible({"", range.low, range.high}, height, Direction::Up);
+    }
+  }
+}
+
+// A short axis takes fewer labels; a long one the first choice.
+TEST(AxisTicks, FewerLabelsOnAShortAxis) {
+  const Axis decades{"", 0.1, 10.0, Scale::Logarithmic};
+  std::vector<std::string> texts;
+  for (const Tick& tick : axisTicks(decades, 20.0)) {
+    if (!tick.text.empty()) texts.push_back(tick.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"0.1", "1", "10"}));
+  // Twelve decades of powers on a side panel: every second decade.
+  std::size_t labels = 0;
+  for (const Tick& tick : axisTicks({"", 1e-3, 1e9, Scale::Logarithmic}, 120.0)) labels += tick.text.empty() ? 0 : 1;
+  EXPECT_EQ(labels, 6u);
+}
+
+TEST(EngineeringUnit, TheShortestLabelsAndTheAxisLabelSaysTheUnit) {
+  const Lengths lengths = lengthsOfThreePanels();
+  const struct {
+    double low, high;
+    Scale scale;
+    const char* name;
+  } cases[] = {
+      {6658.0, 14981.0, Scale::Logarithmic, "kHz"},  // 7 … 14, not 7000 … 14000
+      {0.667, 1.5, Scale::Logarithmic, "Hz"},
+      {6.7e-4, 1.5e-3, Scale::Logarithmic, "mHz"},
+      {6.7e11, 1.5e12, Scale::Logarithmic, "THz"},
+      {4.3e8, 4.9e8, Scale::Linear, "MHz"},
+      {1.0, 1e6, Scale::Logarithmic, "Hz"},        // 10⁰ … 10⁶
+  };
+  for (const auto& c : cases) {
+    const Axis hz{"f", c.low, c.high, c.scale};
+    const Unit unit = engineeringUnit({{hz, lengths.main, Direction::Across}}, "Hz", frequencyExponents);
+    EXPECT_EQ(unit.name, c.name) << c.low << " … " << c.high;
+    EXPECT_EQ(scaledAxis(hz, unit).label, std::string("f [") + c.name + "]");
+  }
+  // Time: a delay of 2.7 ms in ms, of 3·10⁶ s in s (nothing beyond s).
+  EXPECT_EQ(engineeringUnit({{{"", 0.0, 2.7e-3}, 80.0, Direction::Up}}, "s", timeExponents).name, "ms");
+  EXPECT_EQ(engineeringUnit({{{"", 0.0, 3e6}, 80.0, Direction::Up}}, "s", timeExponents).name, "s");
+}
+
+TEST(ShortNumber, PlainWithinTheUsualDecadesPowersBeyond) {
+  EXPECT_EQ(shortNumber(9455.9), "9455.9");
+  EXPECT_EQ(shortNumber(0.001), "0.001");
+  EXPECT_EQ(shortNumber(-2e-7), "−2·10⁻⁷");
+  EXPECT_EQ(shortNumber(1.5e6), "1.5·10⁶");
+  EXPECT_EQ(shortNumber(9.99996e5, 4), "1·10⁶");
+  EXPECT_EQ(shortNumber(0.0), "0");
+  EXPECT_EQ(shortNumber(20000.0, 4), "20000");
+  EXPECT_EQ(shortNumber(0.0012), "0.0012");
+}
+
+// The panels' frames: one across the page, or the main one and the side
+// ones stacked; the lines below (legend rows and caption) raise them all.
+TEST(PanelBoxes, FramesOnThePageAndTheRoomBelow) {
+  const std::vector<Box> one = panelBoxes(1, 0, 1200, 800);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_DOUBLE_EQ(one[0].left, 0.09);
+  EXPECT_DOUBLE_EQ(one[0].bottom, 0.10);
+  const std::vector<Box> three = panelBoxes(3, 2, 1200, 800);
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_GT(three[0].bottom, 0.10);
+  EXPECT_DOUBLE_EQ(three[1].top, three[0].top);
+  EXPECT_DOUBLE_EQ(three[2].bottom, three[0].bottom);
+  EXPECT_GT(three[1].left, three[0].right);
+  Figure figure;
+  figure.panels.resize(3);
+  EXPECT_NEAR(panelExtent(figure, 0).widthMm, 0.51 * 1200 * 25.4 / 72, 1e-9);
+  figure.caption = {"a", "b"};
+  const double captioned = panelExtent(figure, 1).heightMm;
+  figure.legend.assign(40, {black, Stroke::Thin, "sezione 10"});
+  EXPECT_GT(linesBelow(figure), 3u);
+  EXPECT_LT(panelExtent(figure, 1).heightMm, captioned);
+}
+
+TEST(LegendLayout, EntriesFillRowsWithinThePanelsWidth) {
+  Figure figure;
+  figure.legend.assign(4, {black, Stroke::Thin, "1: 10.2 kHz"});
+  std::vector<LegendPlace> places = legendLayout(figure);
+  ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places.back().row, 0u);
+  figure.legend.assign(30, {black, Stroke::Thin, "12: 10.200 kHz, Q 23.6"});
+  places = legendLayout(figure);
+  const double right = panelsRight * figure.width * mmPerPageUnit;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_LE(places[i].leftMm + legendLineMm + legendTextGapMm + textWidthMm(figure.legend[i].text), right + 1e-9);
+    if (i > 0 && places[i].row == places[i - 1].row) {
+      EXPECT_GT(places[i].leftMm, places[i - 1].leftMm);
+    }
+  }
+  EXPECT_GT(places.back().row, 3u);
+}
+
+}  // namespace
+}  // namespace manualetto
