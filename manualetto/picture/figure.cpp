@@ -587,6 +587,85 @@ std::vector<Tick> axisTicks(const Axis& axis, double lengthMm, Direction directi
   return ticksOf(chooseTicks(axis, lengthMm, direction).choice);
 }
 
+// ---------------------------------------------------------------- marks
+
+namespace {
+
+// A level label's box in row `row`, on one side of the line at x.
+MarkLabel levelLabel(double x, double width, const Extent& extent, int row, bool left) {
+  const double baseline = extent.heightMm - (markRowFirst + markRowPitch * row) * textHeightMm;
+  MarkLabel label{true, false, left, row};
+  label.leftMm = left ? x - markGapMm - width : x + markGapMm;
+  label.rightMm = left ? x - markGapMm : x + markGapMm + width;
+  label.bottomMm = baseline - 0.3 * textHeightMm;
+  label.topMm = baseline + textHeightMm;
+  return label;
+}
+
+// An upright label's box, hanging from the top beside the line at x.
+MarkLabel uprightLabel(double x, double width, const Extent& extent, bool left) {
+  MarkLabel label{true, true, left, 0};
+  const double thickness = 1.1 * textHeightMm;
+  label.leftMm = left ? x - markGapMm - thickness : x + markGapMm;
+  label.rightMm = left ? x - markGapMm : x + markGapMm + thickness;
+  label.topMm = extent.heightMm - 0.5 * textHeightMm;
+  label.bottomMm = label.topMm - width;
+  return label;
+}
+
+bool apart(const MarkLabel& a, const MarkLabel& b) {
+  return a.rightMm + markLabelGapMm <= b.leftMm || b.rightMm + markLabelGapMm <= a.leftMm ||
+         a.topMm + markLabelGapMm <= b.bottomMm || b.topMm + markLabelGapMm <= a.bottomMm;
+}
+
+}  // namespace
+
+std::vector<MarkLabel> markLabels(const Panel& panel, const Extent& extent) {
+  // Every mark's line, in millimetres from the left of the frame (NaN off the axis).
+  std::vector<double> lines;
+  for (const VerticalMark& mark : panel.marks) {
+    const bool onAxis = !std::isnan(mark.x) && !(logarithmic(panel.x) && mark.x <= 0.0);
+    const double fraction = onAxis ? fractionAlong(mark.x, panel.x) : NAN;
+    lines.push_back(onAxis && fraction >= -1e-9 && fraction <= 1.0 + 1e-9 ? fraction * extent.widthMm : NAN);
+  }
+  std::vector<MarkLabel> places(panel.marks.size());
+  std::vector<MarkLabel> placed;
+  const auto fits = [&](const MarkLabel& box, std::size_t own) {
+    if (box.leftMm < 0.0 || box.rightMm > extent.widthMm || box.bottomMm < 0.0 || box.topMm > extent.heightMm) {
+      return false;
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (k != own && !std::isnan(lines[k]) && lines[k] >= box.leftMm - markGapMm / 2.0 &&
+          lines[k] <= box.rightMm + markGapMm / 2.0) {
+        return false;
+      }
+    }
+    return std::all_of(placed.begin(), placed.end(), [&](const MarkLabel& other) { return apart(box, other); });
+  };
+  for (std::size_t i = 0; i < panel.marks.size(); ++i) {
+    const VerticalMark& mark = panel.marks[i];
+    if (mark.label.empty() || std::isnan(lines[i])) continue;
+    const double x = lines[i];
+    const double width = textWidthMm(mark.label);
+    const bool outerLeft = x < extent.widthMm / 2.0;
+    std::vector<MarkLabel> tries;
+    for (int row = std::clamp(mark.row, 0, markRows - 1); row < markRows; ++row) {
+      tries.push_back(levelLabel(x, width, extent, row, outerLeft));
+      tries.push_back(levelLabel(x, width, extent, row, !outerLeft));
+    }
+    tries.push_back(uprightLabel(x, width, extent, outerLeft));
+    tries.push_back(uprightLabel(x, width, extent, !outerLeft));
+    for (const MarkLabel& box : tries) {
+      if (fits(box, i)) {
+        places[i] = box;
+        placed.push_back(box);
+        break;
+      }
+    }
+  }
+  return places;
+}
+
 // ---------------------------------------------------------------- units
 
 namespace {

@@ -45,9 +45,9 @@ struct Axis {
   bool downward = false;   // a y axis whose values grow downward: low at the top
 };
 
-// A vertical line across the panel with a short label at its top; marks
-// with a higher row put their label lower, so that two marks at one
-// frequency stay readable.
+// A vertical line across the panel with a short label at its top, in its
+// row (a higher row lower down) when there is room there: markLabels lays
+// the labels out so that none covers another or another mark's line.
 struct VerticalMark {
   double x = 0.0;
   std::string label;
@@ -260,6 +260,47 @@ inline constexpr double tickGapUpMm = 1.5;
 // 50 mm and an extent of textWidthMm("5") across.
 std::vector<TickLabel> tickLabels(const std::vector<Tick>& ticks, const Axis& axis, double lengthMm,
                                   Direction direction);
+
+// ---------------------------------------------------------------- marks
+
+// Where a mark's label goes, in millimetres from the bottom left corner of
+// its panel's frame: the box it takes, and how it stands: level, in a row
+// under the top of the frame beside the line, or upright (turned a quarter
+// to read upward), hanging from the top beside the line.
+struct MarkLabel {
+  bool shown = false;
+  bool upright = false;
+  bool left = false;   // on the left of its line
+  int row = 0;
+  double leftMm = 0.0;
+  double rightMm = 0.0;
+  double bottomMm = 0.0;
+  double topMm = 0.0;
+};
+
+// The room between a mark's line and its label, and the least between
+// two labels, in millimetres.
+inline constexpr double markGapMm = 1.0;
+inline constexpr double markLabelGapMm = 0.8;
+
+// The level labels' rows: the baseline of row r lies (1.3 + 1.35·r) text
+// heights under the top of the frame.
+inline constexpr double markRowFirst = 1.3;
+inline constexpr double markRowPitch = 1.35;
+inline constexpr int markRows = 4;
+
+// markLabels: a place for the label of each mark of the panel (in order;
+// shown false for a mark without a label, outside the x axis, or with no
+// room), the marks placed in the order of the panel's list. The places
+// tried: level in the mark's row and then the rows below it, each on the
+// outer side of the line (away from the middle of the panel) and then the
+// inner one; then upright on the outer side and the inner one. A place is
+// taken when its box lies inside the frame, holds no other mark's line,
+// and keeps markLabelGapMm from the labels placed before.
+// Example: a mark "f₁" 4 mm right of a mark "−3 dB", whose level label
+// has no room outside and would cross f₁'s line inside, gets an upright
+// label on its outer side.
+std::vector<MarkLabel> markLabels(const Panel& panel, const Extent& extent);
 
 // ---------------------------------------------------------------- units
 

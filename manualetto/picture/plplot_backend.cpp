@@ -302,7 +302,7 @@ void drawCurveLabel(const Curve& curve, const Panel& panel, const Window& window
   plptex(bestX, bestY, 1.0, 0.0, 0.5, escaped(curve.label).c_str());
 }
 
-void drawMark(const VerticalMark& mark, const Panel& panel, const Window& window) {
+void drawMark(const VerticalMark& mark, const MarkLabel& place, const Panel& panel, const Window& window) {
   if (!placeable(mark.x, panel.x)) return;
   const double fraction = xFraction(mark.x, window, panel.x);
   if (!inside(fraction)) return;
@@ -312,16 +312,18 @@ void drawMark(const VerticalMark& mark, const Panel& panel, const Window& window
   pllsty(2);
   pljoin(x, window.yBottom, x, window.yTop);
   pllsty(1);
-  if (mark.label.empty()) return;
-  // The label on the outer side of the line, away from the middle, unless
-  // it would leave the panel there.
-  constexpr double gap = 0.008;
-  const double width = lengthOf(mark.label, window.size.character) / window.size.width;
-  bool left = fraction < 0.5;
-  if (left && fraction - gap - width < 0.0) left = false;
-  if (!left && fraction + gap + width > 1.0) left = true;
-  plmtex("t", -1.3 - 1.35 * mark.row, left ? fraction - gap : fraction + gap, left ? 1.0 : 0.0,
-         escaped(mark.label).c_str());
+  if (!place.shown) return;
+  if (!place.upright) {
+    const double edge = (place.left ? place.rightMm : place.leftMm) / window.size.width;
+    plmtex("t", -(markRowFirst + markRowPitch * place.row), edge, place.left ? 1.0 : 0.0,
+           escaped(mark.label).c_str());
+    return;
+  }
+  // Upright: reading upward, its end at the top of its box.
+  const double middle = window.xLow + 0.5 * (place.leftMm + place.rightMm) * window.xPerMm();
+  const double top = window.yBottom + place.topMm * window.yPerMm();
+  const double upward = window.yTop > window.yBottom ? 1.0 : -1.0;
+  plptex(middle, top, 0.0, upward, 1.0, escaped(mark.label).c_str());
 }
 
 // A point as a dot, its label on a white patch to the right and a line
@@ -362,7 +364,8 @@ void drawPanel(const Panel& panel, const Box& box, const Extent& extent) {
   for (const Shade& shade : panel.shades) drawShade(shade, panel, window);
   drawGrid(panel, ticks, window);
   for (const Curve& curve : panel.curves) drawCurve(curve, panel);
-  for (const VerticalMark& mark : panel.marks) drawMark(mark, panel, window);
+  const std::vector<MarkLabel> places = markLabels(panel, extent);
+  for (std::size_t i = 0; i < panel.marks.size(); ++i) drawMark(panel.marks[i], places[i], panel, window);
   for (const Curve& curve : panel.curves) drawCurveLabel(curve, panel, window);
   for (const PointMark& point : panel.points) drawPoint(point, panel, window);
   drawNotes(panel);

@@ -351,8 +351,8 @@ Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Hal
   panel.x = zoomAxis(zoom, labels, unit);
   panel.y = {"|H| [dB]", ripple.from, ripple.to};
   panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
+  addEdgeMarks(panel, design, labels, unit.scale, 0);
   addHalfPowerMarks(panel, edges, unit.scale);
-  addEdgeMarks(panel, design, labels, unit.scale, 1);
   addMaskShades(panel, design.mask, unit.scale);
   return panel;
 }

@@ -194,5 +194,54 @@ TEST(LegendLayout, EntriesFillRowsWithinThePanelsWidth) {
   EXPECT_GT(places.back().row, 3u);
 }
 
+// The pass-band zoom of a Chebyshev design at 10 kHz: its -3 dB marks lie
+// 4 mm outside f₁ and f₂, too close to the frame for a level label outside
+// and crossing f₁'s (f₂'s) line inside: they stand upright outside. A
+// Butterworth's -3 dB marks on f₁ and f₂ take the other side of the line.
+TEST(MarkLabels, NoLabelCoversAnotherOrAnotherMarksLine) {
+  const Extent extent{122.8, 82.0};
+  const auto panelOf = [](std::vector<VerticalMark> marks) {
+    Panel panel;
+    panel.x = {"f [kHz]", 9.264, 10.769};
+    panel.y = {"", -0.575, 0.1};
+    panel.marks = std::move(marks);
+    return panel;
+  };
+  const Panel chebyshev = panelOf({{9.5, "f₁"}, {10.5, "f₂"}, {9.4559, "−3 dB"}, {10.549, "−3 dB"}, {20.0, "fuori"}});
+  const Panel butterworth = panelOf({{9.5, "f₁"}, {10.5, "f₂"}, {9.5, "−3 dB"}, {10.5, "−3 dB"}});
+  for (const Panel* panel : {&chebyshev, &butterworth}) {
+    const std::vector<MarkLabel> places = markLabels(*panel, extent);
+    ASSERT_EQ(places.size(), panel->marks.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const MarkLabel& a = places[i];
+      if (panel->marks[i].x > panel->x.high) {
+        EXPECT_FALSE(a.shown);
+        continue;
+      }
+      ASSERT_TRUE(a.shown) << i;
+      EXPECT_TRUE(a.leftMm >= 0 && a.rightMm <= extent.widthMm && a.bottomMm >= 0 && a.topMm <= extent.heightMm);
+      for (std::size_t k = 0; k < places.size(); ++k) {
+        if (k == i || panel->marks[k].x > panel->x.high) continue;
+        const double line = (panel->marks[k].x - panel->x.low) / (panel->x.high - panel->x.low) * extent.widthMm;
+        if (std::fabs(panel->marks[k].x - panel->marks[i].x) > 1e-12) {
+          EXPECT_TRUE(line < a.leftMm || line > a.rightMm) << panel->marks[i].label << " covers line " << k;
+        }
+        const MarkLabel& b = places[k];
+        EXPECT_TRUE(a.rightMm <= b.leftMm || b.rightMm <= a.leftMm || a.topMm <= b.bottomMm || b.topMm <= a.bottomMm)
+            << panel->marks[i].label << " and " << panel->marks[k].label;
+      }
+    }
+  }
+  const std::vector<MarkLabel> upright = markLabels(chebyshev, extent);
+  EXPECT_TRUE(upright[2].upright && upright[2].left);
+  EXPECT_TRUE(upright[3].upright && !upright[3].left);
+  EXPECT_FALSE(upright[0].upright);
+  const std::vector<MarkLabel> rows = markLabels(butterworth, extent);
+  EXPECT_EQ(rows[0].row, 0);
+  EXPECT_EQ(rows[2].row, 0);
+  EXPECT_NE(rows[2].left, rows[0].left);  // the other side of the one line
+  EXPECT_FALSE(rows[2].upright);
+}
+
 }  // namespace
 }  // namespace manualetto
