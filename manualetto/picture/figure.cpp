@@ -360,8 +360,8 @@ const std::array<std::vector<double>, 4>& mantissaSets() {
 }
 
 // The decades every `every` of them (those whose power is a multiple), the
-// others minor; with every decade, or 1-2-5, the other integer mantissas
-// minor too, over at most minorDecades.
+// others minor; with every decade, 1-2-5 or 1-1.5-2-3-5-7, the other
+// integer mantissas minor too, over at most minorDecades.
 Choice decadeChoice(double low, double high, std::size_t set, int every) {
   Choice choice;
   const std::vector<double> values = decadeValues(low, high, mantissaSets()[set]);
@@ -373,7 +373,7 @@ Choice decadeChoice(double low, double high, std::size_t set, int every) {
                       (choice.major.front() < plainLeast * (1.0 - tickTolerance) ||
                        choice.major.back() > plainDecadeMost * (1.0 + tickTolerance));
   for (const double value : choice.major) choice.texts.push_back(powers ? powerText(value) : shortNumber(value));
-  if (set <= 1 && every == 1 && std::log10(high / low) <= minorDecades) {
+  if (set <= 2 && every == 1 && std::log10(high / low) <= minorDecades) {
     std::vector<double> others;
     for (int m = 2; m <= 9; ++m) {
       const auto& mantissas = mantissaSets()[set];

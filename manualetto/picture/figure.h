@@ -55,14 +55,19 @@ struct VerticalMark {
   int row = 0;
 };
 
-// A region drawn with a pale fill and a border: a forbidden region of a
-// filter's mask. Its edges may lie beyond the axes (or be infinite): it is
-// cut to the panel.
+// How a shaded region is drawn: a forbidden region with a pale fill and a
+// border all round, or a bound: a line along its upper edge (yHigh) over a
+// paler strip, the side of the line that is forbidden.
+enum class ShadeStyle { Region, Bound };
+
+// A region of a filter's mask. Its edges may lie beyond the axes (or be
+// infinite): it is cut to the panel.
 struct Shade {
   double xLow = 0.0;
   double xHigh = 0.0;
   double yLow = 0.0;
   double yHigh = 0.0;
+  ShadeStyle style = ShadeStyle::Region;
 };
 
 struct PointMark {
@@ -226,7 +231,8 @@ enum class Direction { Across, Up };
 //   linear: the widest step of 1, 2 or 5 times a power of ten;
 //   logarithmic: the decades, else 1-2-5 in each decade, else finer
 //     mantissas, else linear steps (a range well under a decade); with the
-//     decades or 1-2-5, the other integer mantissas are minor ticks;
+//     decades, 1-2-5 or 1-1.5-2-3-5-7, the other integer mantissas are
+//     minor ticks;
 // else, of every choice (every second, third, fifth decade too), the one
 // that fits and reaches both ends with the most labels, three at least;
 // else the first choice that reaches them, its labels thinned from the low

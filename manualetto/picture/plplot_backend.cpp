@@ -46,6 +46,7 @@ constexpr double frameWidth = 1.6;
 constexpr double markWidth = 1.8;
 constexpr double thinWidth = 2.2;
 constexpr double boldWidth = 4.5;
+constexpr double boundWidth = 2.4;
 
 // The colour map 0 entry that every colour is set into before use.
 constexpr PLINT drawingColour = 15;
@@ -54,6 +55,7 @@ constexpr Colour gridColour{215, 215, 215};
 constexpr Colour minorGridColour{236, 236, 236};
 constexpr Colour shadeFill{252, 226, 222};
 constexpr Colour shadeBorder{205, 92, 80};
+constexpr Colour boundFill{251, 233, 229};
 
 void useColour(Colour colour) {
   plscol0(drawingColour, colour.red, colour.green, colour.blue);
@@ -183,6 +185,13 @@ void drawShade(const Shade& shade, const Panel& panel, const Window& window) {
   const double y0 = clip(shade.yLow, panel.y, window.yBottom, window.yTop);
   const double y1 = clip(shade.yHigh, panel.y, window.yBottom, window.yTop);
   if (x0 == x1 || y0 == y1) return;
+  if (shade.style == ShadeStyle::Bound) {
+    fillRectangle(x0, x1, y0, y1, boundFill);
+    useColour(shadeBorder);
+    plwidth(boundWidth);
+    pljoin(x0, y1, x1, y1);
+    return;
+  }
   fillRectangle(x0, x1, y0, y1, shadeFill);
   const std::array<PLFLT, 5> xs{x0, x1, x1, x0, x0};
   const std::array<PLFLT, 5> ys{y0, y0, y1, y1, y0};

@@ -28,6 +28,9 @@ constexpr int zoomMostPoints = 8001;
 constexpr double magnitudeFloorDb = -100.0;
 constexpr double magnitudeCeilingDb = 5.0;
 
+// The depth of the strip under the pass band's bound in the overview.
+constexpr double boundStripDb = 8.0;
+
 // The zoom reaches a quarter of the band beyond each edge.
 constexpr double zoomMargin = 0.25;
 
@@ -206,12 +209,18 @@ void addHalfPowerMarks(Panel& panel, const HalfPowerEdges& edges, double scale) 
   }
 }
 
-// The forbidden regions of the mask: below -R in the pass band, above -A
-// beyond each stop edge (outward: below a lower edge, above an upper one).
-void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) {
+// The regions the mask forbids: beyond each stop edge (outward: below a
+// lower edge, above an upper one) the region above -A; in the pass band
+// the region below -R, all of it in a zoom, and in the overview a bound at
+// -R over a strip boundStripDb deep, so that the band does not read as
+// forbidden.
+void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, bool overview) {
   if (!mask) return;
   if (mask->band) {
-    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale, -INFINITY, -mask->rippleDb});
+    const double bound = -mask->rippleDb;
+    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale,
+                            overview ? bound - boundStripDb : -INFINITY, bound,
+                            overview ? ShadeStyle::Bound : ShadeStyle::Region});
   }
   const double middle = mask->band ? std::sqrt(mask->band->first * mask->band->second) : 1.0;
   for (const double edge : mask->stopEdges) {
@@ -299,7 +308,7 @@ Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const S
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
-  addMaskShades(panel, design.mask, unit.scale);
+  addMaskShades(panel, design.mask, unit.scale, true);
   return panel;
 }
 
@@ -353,7 +362,7 @@ Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Hal
   panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
   addHalfPowerMarks(panel, edges, unit.scale);
-  addMaskShades(panel, design.mask, unit.scale);
+  addMaskShades(panel, design.mask, unit.scale, false);
   return panel;
 }
 

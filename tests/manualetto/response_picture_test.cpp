@@ -204,6 +204,43 @@ TEST(ResponseFigure, CentreFrequencyScalesTheAxes) {
   EXPECT_EQ(responseFigure(design).panels[2].y.label, "τ [s]");  // 0.1 … 0.5, not 100 … 500 ms
 }
 
+// The mask is drawn as what it forbids: above -A beyond each stop edge,
+// outward; below -R in the pass band, all of it in the zoom, and in the
+// overview only a bound at -R over a shallow strip, not a column to the
+// floor.
+TEST(ResponseFigure, MaskShadesWhatItForbids) {
+  ResponseDesign design = bandpassDesignOf(bandpassCascadeOf(requestOf(Response::Chebyshev, 0.5), 4, 10.0), 10.0);
+  design.mask = Mask{std::pair{0.95, 1.05}, 0.5, {0.85, 1.18}, 40.0};
+  const Figure figure = responseFigure(design);
+  const auto passShade = [](const Panel& panel) {
+    for (const Shade& shade : panel.shades) {
+      if (shade.xLow == 0.95 && shade.xHigh == 1.05) return shade;
+    }
+    ADD_FAILURE() << panel.title << ": no pass-band shade";
+    return Shade{};
+  };
+  const Shade overview = passShade(figure.panels[0]);
+  EXPECT_EQ(overview.style, ShadeStyle::Bound);
+  EXPECT_EQ(overview.yHigh, -0.5);
+  EXPECT_GE(overview.yLow, -0.5 - 10.0);
+  const Shade zoom = passShade(figure.panels[1]);
+  EXPECT_EQ(zoom.style, ShadeStyle::Region);
+  EXPECT_EQ(zoom.yHigh, -0.5);
+  EXPECT_EQ(zoom.yLow, -INFINITY);
+  for (const Panel& panel : {figure.panels[0], figure.panels[1]}) {
+    std::vector<std::pair<double, double>> stops;
+    for (const Shade& shade : panel.shades) {
+      if (shade.yLow == -40.0) {
+        EXPECT_EQ(shade.yHigh, INFINITY);
+        EXPECT_EQ(shade.style, ShadeStyle::Region);
+        stops.emplace_back(shade.xLow, shade.xHigh);
+      }
+    }
+    EXPECT_EQ(stops, (std::vector<std::pair<double, double>>{{-INFINITY, 0.85}, {1.18, INFINITY}})) << panel.title;
+  }
+  EXPECT_TRUE(figure.panels[2].shades.empty());
+}
+
 // An elliptic band-pass: -∞ dB at its zeros, which are samples; the zoom
 // and the edges stay finite; the renderer's segments hold only finite
 // values, the nulls pulled below the panel. Its 40 dB stop band never
