@@ -31,6 +31,26 @@ Colour paletteColour(std::size_t index) {
   return colours[index % colours.size()];
 }
 
+Colour rampColour(std::size_t index, std::size_t count) {
+  static constexpr std::array<Colour, 5> stops{{
+      {40, 60, 170},   // blue
+      {20, 140, 210},  // light blue
+      {40, 160, 80},   // green
+      {225, 140, 20},  // orange
+      {200, 30, 30},   // red
+  }};
+  const double at = count <= 1 ? 0.0 : static_cast<double>(index) / static_cast<double>(count - 1);
+  const double place = std::clamp(at, 0.0, 1.0) * (stops.size() - 1);
+  const std::size_t from = std::min(static_cast<std::size_t>(place), stops.size() - 2);
+  const double t = place - static_cast<double>(from);
+  const auto mix = [t](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(std::lround(a + t * (b - a)));
+  };
+  const Colour a = stops[from];
+  const Colour b = stops[from + 1];
+  return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
+}
+
 // ---------------------------------------------------------------- format
 
 ImageFormat imageFormatOf(const std::string& path) {

@@ -19,10 +19,19 @@ struct Colour {
 
 inline constexpr Colour black{0, 0, 0};
 
+// The number of colours of the palette.
+inline constexpr std::size_t paletteSize = 10;
+
 // paletteColour: the colour of the index-th of a set of curves, from ten
 // colours that stay apart on white paper; the eleventh is the first again.
 // Example: paletteColour(0) is a blue, paletteColour(10) the same blue.
 Colour paletteColour(std::size_t index);
+
+// rampColour: the colour of the index-th of `count` curves in order, from
+// a ramp that runs from blue through green and orange to red, for sets too
+// large for the palette.
+// Example: rampColour(0, 100) is a blue, rampColour(99, 100) a red.
+Colour rampColour(std::size_t index, std::size_t count);
 
 enum class Stroke { Thin, Bold };
 

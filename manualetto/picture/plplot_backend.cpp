@@ -412,12 +412,37 @@ void drawCaption(const std::vector<std::string>& caption) {
   }
 }
 
+// The legend's rows under the panels, above the caption: each entry a
+// short line in its curve's colour and stroke, then its text.
+void drawLegend(const Figure& figure) {
+  if (figure.legend.empty()) return;
+  const Measures page = usePage();
+  const std::vector<LegendPlace> places = legendLayout(figure);
+  const double pitch = captionPitch(page);
+  const std::size_t rows = places.back().row + 1;
+  for (std::size_t i = 0; i < figure.legend.size(); ++i) {
+    const LegendEntry& entry = figure.legend[i];
+    const LegendPlace& place = places[i];
+    const double y = captionBottom + pitch * static_cast<double>(figure.caption.size() + rows - 1 - place.row);
+    const double middle = y + 0.35 * page.character / page.height;
+    const double left = place.leftMm / page.width;
+    const double right = (place.leftMm + legendLineMm) / page.width;
+    useColour(entry.colour);
+    plwidth(entry.stroke == Stroke::Bold ? boldWidth : thinWidth);
+    pljoin(left, middle, right, middle);
+    useColour(black);
+    plptex((place.leftMm + legendLineMm + legendTextGapMm) / page.width, y, 1.0, 0.0, 0.0,
+           escaped(entry.text).c_str());
+  }
+}
+
 void drawPage(const Figure& figure) {
   const std::vector<Box> boxes = panelBoxes(figure.panels.size(), linesBelow(figure), figure.width, figure.height);
   for (std::size_t i = 0; i < figure.panels.size(); ++i) {
     drawPanel(figure.panels[i], boxes[i], panelExtent(figure, i));
   }
   drawTitle(figure.title);
+  drawLegend(figure);
   drawCaption(figure.caption);
 }
 

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <numeric>
+
+#include "manualetto/circuit/circuit.h"
 
 namespace manualetto {
 
@@ -86,8 +89,8 @@ Shown delayShown(const std::optional<double>& centreHz, const Range& delays) {
   return {perSecond / unit.size, unit.name};
 }
 
-std::string withUnit(double value, const Shown& unit) {
-  return unit.name.empty() ? shortNumber(value, 5) : shortNumber(value, 5) + " " + unit.name;
+std::string withUnit(double value, const Shown& unit, int figures = 5) {
+  return unit.name.empty() ? shortNumber(value, figures) : shortNumber(value, figures) + " " + unit.name;
 }
 
 // ---------------------------------------------------------------- sampling
@@ -120,6 +123,54 @@ std::vector<double> scaled(const std::vector<double>& values, double scale) {
   out.reserve(values.size());
   for (const double value : values) out.push_back(value * scale);
   return out;
+}
+
+// ---------------------------------------------------------------- sections
+
+using CellPairs = std::vector<std::pair<double, double>>;
+
+// The cells of a design as it lists them, or read from the cascade's
+// roots: a cell's frequency |p| and Q = |p|/(-2 Re p), .5 for a lone real
+// pole; the zeros on the jω axis.
+struct Cells {
+  CellPairs poles;
+  std::vector<double> zeros;
+};
+
+Cells cellsOf(const ResponseDesign& design) {
+  if (!design.poleCells.empty() && design.poleCells.size() == design.cascade.cells.size()) {
+    return {design.poleCells, design.zeroCells};
+  }
+  Cells cells;
+  for (const Roots& cell : design.cascade.cells) {
+    const Complex p = cell.poles.front();
+    cells.poles.emplace_back(std::abs(p), cell.poles.size() == 1 ? 0.5 : std::abs(p) / (-2.0 * p.real()));
+  }
+  for (const Complex zero : design.cascade.total.zeros) {
+    if (zero.real() == 0.0 && zero.imag() > 0.0) cells.zeros.push_back(zero.imag());
+  }
+  return cells;
+}
+
+// The shape of a section: its pole cell as the cascade has it, with its
+// zero pair in place of the band-pass cell's zero at the origin; unit gain.
+Roots sectionShape(const Roots& cell, const std::optional<double>& zero, bool bandpass) {
+  Roots shape = cell;
+  shape.gain = 1.0;
+  if (zero) {
+    shape.zeros = {Complex(0.0, *zero), Complex(0.0, -*zero)};
+    if (bandpass) shape.originZeros = std::max(0, shape.originZeros - 1);
+  }
+  return shape;
+}
+
+// The highest finite value.
+double highest(const std::vector<double>& values) {
+  double top = -INFINITY;
+  for (const double value : values) {
+    if (std::isfinite(value)) top = std::max(top, value);
+  }
+  return top;
 }
 
 // ---------------------------------------------------------------- edges
@@ -232,18 +283,20 @@ void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, 
   }
 }
 
-// The caption: what the curves are, the -3 dB edges, the pass band.
-std::vector<std::string> captionOf(const ResponseDesign& design, const HalfPowerEdges& edges,
-                                   const Labels& labels, const Shown& unit) {
+// The caption: how the sections are drawn, the -3 dB edges, the pass band.
+std::vector<std::string> captionOf(const ResponseDesign& design, const std::vector<ResponseSection>& sections,
+                                   const HalfPowerEdges& edges, const Labels& labels, const Shown& unit) {
   std::vector<std::string> caption;
-  const std::size_t cells = design.cascade.cells.size();
-  if (cells > 0) {
+  const std::size_t count = sections.size();
+  if (count > 0) {
     std::string line = "In nero la cascata, a colori ";
-    if (cells == 1) {
-      line.append("la sua cella, col suo picco a 0 dB.");
-    } else {
-      line.append("le sue ").append(std::to_string(cells)).append(" celle, ognuna col suo picco a 0 dB.");
-    }
+    line.append(count == 1 ? "la sua sezione" : "le sue " + std::to_string(count) + " sezioni nel loro ordine (Q crescente)");
+    line.append(count == 1 ? ", col suo guadagno:" : ", ognuna col suo guadagno:");
+    caption.push_back(line);
+    line = count == 1 ? "la sua uscita ha il picco a 0 dB" : "l'uscita di ogni sezione ha il picco a 0 dB, e in dB le sezioni sommano la cascata";
+    const bool notch = std::any_of(sections.begin(), sections.end(),
+                                   [](const ResponseSection& section) { return section.zero.has_value(); });
+    line.append(notch ? "; una sezione notch ha i suoi zeri." : ".");
     caption.push_back(line);
   }
   std::string line = "−3 dB:";
@@ -282,34 +335,66 @@ Range shownRange(const ResponseDesign& design) {
   return {1.0 / reach, reach};
 }
 
-Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const Shown& unit,
-                     const Range& range) {
+// The colour of the index-th of `count` sections.
+Colour sectionColour(std::size_t index, std::size_t count) {
+  return count <= paletteSize ? paletteColour(index) : rampColour(index, count);
+}
+
+Panel magnitudePanel(const ResponseDesign& design, const std::vector<ResponseSection>& sections,
+                     const Labels& labels, const Shown& unit, const Range& range) {
   Panel panel;
   panel.title = "modulo";
   panel.x = {labels.frequency, range.from * unit.scale, range.to * unit.scale, Scale::Logarithmic};
-  panel.y = {"|H| [dB]", magnitudeFloorDb, magnitudeCeilingDb};
   const std::vector<double> grid = responseGrid(design.cascade, range);
   const std::vector<double> x = scaled(grid, unit.scale);
-  // A cell alone is smooth but for its own peak: a coarser grid and the
-  // peak with its half-power points draw it as well, at a fifth of the cost.
+  // A section alone is smooth but for its own peak and null: a coarser grid
+  // with the peak, its half-power points and the null draws it as well, at
+  // a fifth of the cost.
   const std::vector<double> coarse = logSpaced(range, cellGridPoints);
-  for (std::size_t i = 0; i < design.cascade.cells.size(); ++i) {
-    const Roots& cell = design.cascade.cells[i];
+  double top = 0.0;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ResponseSection& section = sections[i];
     std::vector<double> own;
-    for (const Complex pole : cell.poles) {
+    const auto add = [&](double omega) {
+      if (omega >= range.from && omega <= range.to) own.push_back(omega);
+    };
+    for (const Complex pole : section.response.poles) {
       for (const double omega : {std::abs(pole), std::abs(pole.imag()) - std::abs(pole.real()),
                                  std::abs(pole.imag()) + std::abs(pole.real())}) {
-        if (omega >= range.from && omega <= range.to) own.push_back(omega);
+        add(omega);
       }
     }
+    if (section.zero) add(*section.zero);
     const std::vector<double> cellGrid = sortedUnion(coarse, own);
-    panel.curves.push_back(
-        {scaled(cellGrid, unit.scale), magnitudesOf(cell, cellGrid), Stroke::Thin, paletteColour(i), "", 0.0});
+    std::vector<double> db = magnitudesOf(section.response, cellGrid);
+    top = std::max(top, highest(db));
+    panel.curves.push_back({scaled(cellGrid, unit.scale), std::move(db), Stroke::Thin,
+                            sectionColour(i, sections.size()), "", 0.0});
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
+  const double ceiling = std::max(magnitudeCeilingDb, std::ceil((top + magnitudeCeilingDb) / 5.0) * 5.0);
+  panel.y = {"|H| [dB]", magnitudeFloorDb, ceiling};
   addEdgeMarks(panel, design, labels, unit.scale, 0);
   addMaskShades(panel, design.mask, unit.scale, true);
   return panel;
+}
+
+// The legend: the cascade, then each section by its number, with its fc
+// and Q (and its zeros) when there are few.
+std::vector<LegendEntry> legendOf(const std::vector<ResponseSection>& sections, const Shown& unit) {
+  std::vector<LegendEntry> legend{{black, Stroke::Bold, "cascata"}};
+  const bool detailed = sections.size() <= paletteSize;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ResponseSection& section = sections[i];
+    std::string text = std::to_string(section.number);
+    if (detailed) {
+      text.append(": ").append(withUnit(section.omega * unit.scale, unit, 4));
+      text.append(", Q ").append(shortNumber(section.q, 4));
+      if (section.zero) text.append(", zeri ").append(withUnit(*section.zero * unit.scale, unit, 4));
+    }
+    legend.push_back({sectionColour(i, sections.size()), Stroke::Thin, text});
+  }
+  return legend;
 }
 
 // The samples of the zoom and the delay panels: the band's edges and any
@@ -399,6 +484,53 @@ HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid) {
   return edges;
 }
 
+ResponseDesign responseDesignOf(const DesignResponse& design) {
+  ResponseDesign picture;
+  picture.title = design.title;
+  picture.cascade = design.cascade;
+  picture.bandpass = design.bandpass;
+  picture.range = design.range;
+  picture.passBand = design.passEdges;
+  picture.poleCells = design.cascadePoleCells;
+  picture.zeroCells = design.cascadeZeroCells;
+  return picture;
+}
+
+std::vector<ResponseSection> responseSections(const ResponseDesign& design) {
+  const Cells cells = cellsOf(design);
+  std::vector<double> frequencies;
+  for (const auto& [omega, q] : cells.poles) frequencies.push_back(omega);
+  const std::vector<int> paired = pairZeros(frequencies, cells.zeros);
+  // The order of cascadeOrder: increasing Q, then frequency.
+  std::vector<std::size_t> order(cells.poles.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return cells.poles[a].second != cells.poles[b].second ? cells.poles[a].second < cells.poles[b].second
+                                                          : cells.poles[a].first < cells.poles[b].first;
+  });
+  // Each section's gain from the peaks, on the grid, of the unit-gain
+  // products of the sections up to it: the output of the k-th peaks at
+  // 0 dB when the k-th has the gain P(k-1) - P(k) dB.
+  const std::vector<double> grid = responseGrid(design.cascade, design.range);
+  std::vector<double> product(grid.size(), 0.0);
+  double before = 0.0;
+  std::vector<ResponseSection> sections;
+  for (const std::size_t i : order) {
+    ResponseSection section;
+    section.number = static_cast<int>(sections.size()) + 1;
+    section.omega = cells.poles[i].first;
+    section.q = cells.poles[i].second;
+    if (paired[i] >= 0) section.zero = cells.zeros[static_cast<std::size_t>(paired[i])];
+    section.response = sectionShape(design.cascade.cells[i], section.zero, design.bandpass);
+    for (std::size_t g = 0; g < grid.size(); ++g) product[g] += magnitudeDb(section.response, grid[g]);
+    const double peak = highest(product);
+    section.response.gain = std::pow(10.0, (before - peak) / 20.0);
+    before = peak;
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
 std::vector<double> responseGrid(const Cascade& cascade, const Range& range) {
   return sortedUnion(logSpaced(range, gridPoints), featuresOf(cascade, range));
 }
@@ -411,12 +543,15 @@ Figure responseFigure(const ResponseDesign& design) {
   const Shown delay = delayShown(design.centreHz, {zoom.delayRange.from, delayTopOf(zoom)});
   const Labels labels = labelsOf(design, frequency, delay);
 
+  const std::vector<ResponseSection> sections = responseSections(design);
+
   Figure figure;
   figure.title = design.title;
-  figure.panels.push_back(magnitudePanel(design, labels, frequency, range));
+  figure.panels.push_back(magnitudePanel(design, sections, labels, frequency, range));
   figure.panels.push_back(bandPanel(design, zoom, edges, labels, frequency));
   figure.panels.push_back(delayPanel(design, zoom, labels, frequency, delay));
-  figure.caption = captionOf(design, edges, labels, frequency);
+  figure.legend = legendOf(sections, frequency);
+  figure.caption = captionOf(design, sections, edges, labels, frequency);
   return figure;
 }
 

@@ -6,56 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/manualetto/legible_axes.h"
 
 namespace manualetto {
 namespace {
 
-// The number of characters of a UTF-8 text.
-std::size_t charactersOf(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
-std::string describe(const Axis& axis, double lengthMm) {
-  std::ostringstream out;
-  out << axis.label << " " << axis.low << " … " << axis.high
-      << (axis.scale == Scale::Logarithmic ? " log" : " lin") << " on " << lengthMm << " mm";
-  return out.str();
-}
-
-// What every axis must show: labels apart by the gap, a label within a
-// quarter of the length of each end or a tick within a tenth, and short
-// numbers.
-void expectLegible(const Axis& axis, double lengthMm, Direction direction) {
-  const std::vector<Tick> ticks = axisTicks(axis, lengthMm, direction);
-  const std::vector<TickLabel> labels = tickLabels(ticks, axis, lengthMm, direction);
-  const std::string name = describe(axis, lengthMm);
-  ASSERT_GE(labels.size(), 2u) << name;
-  const double gap = direction == Direction::Across ? tickGapAcrossMm : tickGapUpMm;
-  for (std::size_t i = 1; i < labels.size(); ++i) {
-    EXPECT_GE(labels[i].centreMm - labels[i - 1].centreMm,
-              (labels[i].extentMm + labels[i - 1].extentMm) / 2.0 + gap)
-        << name << ": «" << labels[i - 1].text << "» and «" << labels[i].text << "»";
-  }
-  for (const TickLabel& label : labels) EXPECT_LE(charactersOf(label.text), 6u) << name << ": «" << label.text << "»";
-  const auto nearest = [&](double endMm, bool labelled) {
-    double distance = INFINITY;
-    for (const Tick& tick : ticks) {
-      if (labelled && tick.text.empty()) continue;
-      const double at = tickLabels({{tick.value, "x"}}, axis, lengthMm, direction).front().centreMm;
-      distance = std::min(distance, std::fabs(at - endMm));
-    }
-    return distance;
-  };
-  for (const double end : {0.0, lengthMm}) {
-    EXPECT_TRUE(nearest(end, true) <= 0.25 * lengthMm || nearest(end, false) <= 0.1 * lengthMm)
-        << name << ": nothing near " << end << " mm";
-  }
-}
+using testing::expectLegible;
 
 // The widths of the response figure's main panel and of its side panels.
 struct Lengths {
