@@ -195,8 +195,8 @@ Outcome responseCommand(const Request& request) {
     outcome.text = responseTable(design, tableRangeOf(request));
     return outcome;
   }
-  ResponseDesign picture{design.title,    design.cascade,   design.bandpass, design.range,
-                         std::nullopt,    design.passEdges, mask};
+  ResponseDesign picture = responseDesignOf(design);
+  picture.mask = mask;
   if (request.centreHz) picture.centreHz = static_cast<double>(*request.centreHz);
   drawFigure(responseFigure(picture), outputPath(request, "risposta.png"));
   return outcome;

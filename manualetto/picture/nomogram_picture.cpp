@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,19 @@ constexpr double ellipticLeastDepthDb = 60.0;
 constexpr double depthStepDb = 20.0;
 constexpr double flatZoomDb = 4.0;
 
-// The room a label "n=12" takes in the main panel, centred on its point,
-// as fractions of the panel's width and height (the renderer's text on
-// the default page, with a little room around it).
-constexpr double labelWidth = 0.08;
-constexpr double labelHeight = 0.045;
+// The room around a label's text on its white patch, in millimetres (as
+// the backend draws it).
+constexpr double labelPaddingMm = 0.6;
 
 // The depths, as fractions of the panel's, at which a label is tried,
 // deepest first (where the curves lie furthest apart), and the Ω of a
-// label at the right edge.
+// label at the right edge of the main panel.
 constexpr double labelLevels[] = {0.9, 0.78, 0.66, 0.54, 0.42, 0.3};
 constexpr double rightLabelOmega = 8.0;
+
+// The most curves the pass-band panel shows: around the least n when a
+// requirement finds one, else spread from the first to the last.
+constexpr std::size_t zoomCurves = 4;
 
 std::string decimalText(double value) {
   char buffer[32];
@@ -121,27 +124,31 @@ bool overlap(const LabelBox& a, const LabelBox& b) {
 }
 
 // The box of a label whose point is at (Ω, attenuation), in fractions of
-// the panel from its top left corner.
-LabelBox boxAt(double omega, double db, double depth) {
-  const double x = std::log10(omega / omegaLow) / std::log10(omegaHigh / omegaLow);
-  const double y = db / depth;
-  return {x - labelWidth / 2.0, x + labelWidth / 2.0, y - labelHeight / 2.0, y + labelHeight / 2.0};
+// the panel from its top left corner (the attenuation grows downward from
+// 0), for a frame of the given size.
+LabelBox boxAt(const std::string& label, double omega, double db, const Panel& panel, const Extent& extent) {
+  const double low = axisCoordinate(panel.x.low, panel.x);
+  const double x = (axisCoordinate(omega, panel.x) - low) / (axisCoordinate(panel.x.high, panel.x) - low);
+  const double y = db / panel.y.high;
+  const double halfWidth = (textWidthMm(label) / 2.0 + labelPaddingMm) / extent.widthMm;
+  const double halfHeight = (0.55 * textHeightMm + labelPaddingMm) / extent.heightMm;
+  return {x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight};
 }
 
-// The places tried for a curve's label: where it crosses each level, then
-// near the right edge.
+// The places tried for a curve's label: where it first reaches each level
+// (before `last`), then at `fallback`.
 std::vector<double> labelCandidates(const std::vector<double>& grid, const std::vector<double>& db,
-                                    double depth) {
+                                    double depth, double last, double fallback) {
   std::vector<double> omegas;
   for (const double level : labelLevels) {
-    for (std::size_t i = 0; i < grid.size() && grid[i] <= rightLabelOmega; ++i) {
+    for (std::size_t i = 0; i < grid.size() && grid[i] <= last; ++i) {
       if (db[i] >= level * depth) {
         omegas.push_back(grid[i]);
         break;
       }
     }
   }
-  omegas.push_back(rightLabelOmega);
+  omegas.push_back(fallback);
   return omegas;
 }
 
@@ -155,14 +162,15 @@ double valueNear(const std::vector<double>& grid, const std::vector<double>& db,
 // labelX for each curve of the panel: the first candidate whose box stays
 // inside the panel and clear of the labels already placed; NaN (no label)
 // when there is none.
-void placeLabels(Panel& panel, double depth) {
+void placeLabels(Panel& panel, const Extent& extent, double last, double fallback) {
+  const double depth = panel.y.high;
   std::vector<LabelBox> placed;
   for (Curve& curve : panel.curves) {
     curve.labelX = NAN;
-    for (const double omega : labelCandidates(curve.x, curve.y, depth)) {
+    for (const double omega : labelCandidates(curve.x, curve.y, depth, last, fallback)) {
       const double db = valueNear(curve.x, curve.y, omega);
       if (!std::isfinite(db) || db > depth) continue;
-      const LabelBox box = boxAt(omega, db, depth);
+      const LabelBox box = boxAt(curve.label, omega, db, panel, extent);
       const bool clear = box.left >= 0.0 && box.right <= 1.0 && box.top >= 0.0 && box.bottom <= 1.0 &&
                          std::none_of(placed.begin(), placed.end(),
                                       [&](const LabelBox& other) { return overlap(box, other); });
@@ -177,14 +185,22 @@ void placeLabels(Panel& panel, double depth) {
 
 // ---------------------------------------------------------------- panels
 
-std::vector<Curve> curvesOn(const Nomogram& nomogram, const std::vector<double>& grid, bool labelled) {
-  std::vector<Curve> curves;
-  for (std::size_t i = 0; i < nomogram.curves.size(); ++i) {
-    const NomogramCurve& source = nomogram.curves[i];
-    curves.push_back({grid, attenuations(source.response, grid), Stroke::Thin, paletteColour(i),
-                      labelled ? std::string("n=").append(std::to_string(source.poles)) : "", 0.0});
-  }
-  return curves;
+Curve curveOf(const NomogramCurve& source, std::size_t index, const std::vector<double>& grid, bool least) {
+  return {grid, attenuations(source.response, grid), least ? Stroke::Bold : Stroke::Thin, paletteColour(index),
+          std::string("n=").append(std::to_string(source.poles)), 0.0};
+}
+
+// The frame of each of the figure's two panels.
+Extent extentOf(std::size_t index) {
+  Figure page;
+  page.panels.resize(2);
+  return panelExtent(page, index);
+}
+
+// The least n that meets the requirement, if there is one.
+std::optional<int> leastOf(const Nomogram& nomogram, const std::optional<StopBandRequirement>& requirement) {
+  if (!requirement) return std::nullopt;
+  return leastOrderAt(nomogram.curves, requirement->selectivity, requirement->attenuationDb);
 }
 
 Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
@@ -192,11 +208,15 @@ Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
   Panel panel;
   const double depth = depthOf(spec, requirement);
   const int largest = nomogram.curves.empty() ? 0 : nomogram.curves.back().poles;
+  const std::optional<int> least = leastOf(nomogram, requirement);
   panel.title = std::string("attenuazione dei prototipi, n = 1 … ").append(std::to_string(largest));
   panel.x = {"Ω", omegaLow, omegaHigh, Scale::Logarithmic};
   panel.y = {"attenuazione [dB]", 0.0, depth, Scale::Linear, true};
-  panel.curves = curvesOn(nomogram, withZeros(logGrid(omegaLow, omegaHigh, mainPoints), nomogram), true);
-  placeLabels(panel, depth);
+  const std::vector<double> grid = withZeros(logGrid(omegaLow, omegaHigh, mainPoints), nomogram);
+  for (std::size_t i = 0; i < nomogram.curves.size(); ++i) {
+    panel.curves.push_back(curveOf(nomogram.curves[i], i, grid, least == nomogram.curves[i].poles));
+  }
+  placeLabels(panel, extentOf(0), rightLabelOmega, rightLabelOmega);
   if (requirement) {
     const double s = requirement->selectivity;
     const double a = requirement->attenuationDb;
@@ -204,7 +224,6 @@ Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
     std::string label = "S = ";
     label.append(decimalText(s)).append(", A = ").append(decimalText(a)).append(" dB");
     panel.points.push_back({s, a, label});
-    const std::optional<int> least = leastOrderAt(nomogram.curves, s, a);
     std::string note = least ? "n minimo = " : "nessun n fino a ";
     note.append(std::to_string(least ? *least : largest)).append(least ? "" : " basta");
     panel.notes.push_back(note);
@@ -212,12 +231,39 @@ Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
   return panel;
 }
 
-Panel zoomPanel(const PrototypeSpec& spec, const Nomogram& nomogram) {
+// The curves the pass-band panel shows, by their index: the least n and
+// its neighbours, or up to zoomCurves spread from the first to the last.
+std::vector<std::size_t> zoomChoice(const Nomogram& nomogram, const std::optional<int>& least) {
+  const std::size_t count = nomogram.curves.size();
+  std::vector<std::size_t> chosen;
+  if (least) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (std::abs(nomogram.curves[i].poles - *least) <= 1) chosen.push_back(i);
+    }
+    return chosen;
+  }
+  if (count <= zoomCurves) {
+    for (std::size_t i = 0; i < count; ++i) chosen.push_back(i);
+    return chosen;
+  }
+  for (std::size_t k = 0; k < zoomCurves; ++k) {
+    chosen.push_back(static_cast<std::size_t>(std::lround(static_cast<double>(k) * (count - 1) / (zoomCurves - 1))));
+  }
+  return chosen;
+}
+
+Panel zoomPanel(const PrototypeSpec& spec, const Nomogram& nomogram, const std::optional<int>& least) {
   Panel panel;
-  panel.title = "banda passante";
   panel.x = {"Ω", omegaLow, zoomHigh, Scale::Linear};
   panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(spec), Scale::Linear, true};
-  panel.curves = curvesOn(nomogram, linearSpaced({omegaLow, zoomHigh}, zoomPoints), false);
+  const std::vector<double> grid = linearSpaced({omegaLow, zoomHigh}, zoomPoints);
+  std::string shown;
+  for (const std::size_t i : zoomChoice(nomogram, least)) {
+    panel.curves.push_back(curveOf(nomogram.curves[i], i, grid, least == nomogram.curves[i].poles));
+    shown.append(shown.empty() ? "" : ", ").append(std::to_string(nomogram.curves[i].poles));
+  }
+  panel.title = "banda passante" + (shown.empty() ? std::string() : ", n = " + shown);
+  placeLabels(panel, extentOf(1), zoomHigh, 0.5 * (omegaLow + 1.0));
   if (hasRipple(spec.response)) {
     panel.shades.push_back({0.0, 1.0, static_cast<double>(spec.rippleDb), INFINITY});
   }
@@ -231,7 +277,7 @@ Figure nomogramFigure(const PrototypeSpec& spec, const Nomogram& nomogram,
   Figure figure;
   figure.title = titleOf(spec);
   figure.panels.push_back(mainPanel(spec, nomogram, requirement));
-  figure.panels.push_back(zoomPanel(spec, nomogram));
+  figure.panels.push_back(zoomPanel(spec, nomogram, leastOf(nomogram, requirement)));
   return figure;
 }
 

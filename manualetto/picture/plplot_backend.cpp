@@ -46,10 +46,7 @@ constexpr double frameWidth = 1.6;
 constexpr double markWidth = 1.8;
 constexpr double thinWidth = 2.2;
 constexpr double boldWidth = 4.5;
-
-// The text heights, in millimetres of PLplot's page.
-constexpr double textHeight = 4.2;
-constexpr double titleHeight = 5.4;
+constexpr double boundWidth = 2.4;
 
 // The colour map 0 entry that every colour is set into before use.
 constexpr PLINT drawingColour = 15;
@@ -58,6 +55,7 @@ constexpr Colour gridColour{215, 215, 215};
 constexpr Colour minorGridColour{236, 236, 236};
 constexpr Colour shadeFill{252, 226, 222};
 constexpr Colour shadeBorder{205, 92, 80};
+constexpr Colour boundFill{251, 233, 229};
 
 void useColour(Colour colour) {
   plscol0(drawingColour, colour.red, colour.green, colour.blue);
@@ -104,29 +102,6 @@ bool hasDevice(const char* device) {
 
 // ---------------------------------------------------------------- layout
 
-struct Box {
-  double left;
-  double right;
-  double bottom;
-  double top;
-};
-
-// The main panel on the left, the others stacked on its right, all above
-// `bottom` (the room of the caption).
-std::vector<Box> panelBoxes(std::size_t count, double bottom) {
-  constexpr double top = 0.87;
-  if (count == 1) return {{0.09, 0.96, bottom, top}};
-  std::vector<Box> boxes{{0.075, 0.585, bottom, top}};
-  const std::size_t side = count - 1;
-  constexpr double gap = 0.13;
-  const double height = (top - bottom - gap * static_cast<double>(side - 1)) / static_cast<double>(side);
-  for (std::size_t i = 0; i < side; ++i) {
-    const double panelTop = top - static_cast<double>(i) * (height + gap);
-    boxes.push_back({0.685, 0.975, panelTop - height, panelTop});
-  }
-  return boxes;
-}
-
 // The sizes of the current viewport and of a character, in millimetres of
 // PLplot's page.
 struct Measures {
@@ -145,15 +120,10 @@ Measures measureViewport() {
   return {(right - left) * (pageRight - pageLeft), (top - bottom) * (pageTop - pageBottom), height};
 }
 
-// The length of a text as drawn, in millimetres, from its characters
-// (PLplot does not export its own measure): a digit of the sans font is
-// 0.84 of the character height wide, most other letters less.
+// The length of a text as drawn, in millimetres, at the character height
+// of the moment (the model's estimate is for textHeightMm).
 double lengthOf(const std::string& text, double character) {
-  constexpr double advance = 0.85;
-  const auto starts = std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  });
-  return static_cast<double>(starts) * advance * character;
+  return textWidthMm(text) * character / textHeightMm;
 }
 
 // ---------------------------------------------------------------- a panel
@@ -215,6 +185,13 @@ void drawShade(const Shade& shade, const Panel& panel, const Window& window) {
   const double y0 = clip(shade.yLow, panel.y, window.yBottom, window.yTop);
   const double y1 = clip(shade.yHigh, panel.y, window.yBottom, window.yTop);
   if (x0 == x1 || y0 == y1) return;
+  if (shade.style == ShadeStyle::Bound) {
+    fillRectangle(x0, x1, y0, y1, boundFill);
+    useColour(shadeBorder);
+    plwidth(boundWidth);
+    pljoin(x0, y1, x1, y1);
+    return;
+  }
   fillRectangle(x0, x1, y0, y1, shadeFill);
   const std::array<PLFLT, 5> xs{x0, x1, x1, x0, x0};
   const std::array<PLFLT, 5> ys{y0, y0, y1, y1, y0};
@@ -223,16 +200,26 @@ void drawShade(const Shade& shade, const Panel& panel, const Window& window) {
   plline(5, xs.data(), ys.data());
 }
 
-void drawGrid(const Panel& panel, const Window& window) {
+// The ticks of a panel's axes, laid out for the size of its frame.
+struct PanelTicks {
+  std::vector<Tick> x;
+  std::vector<Tick> y;
+};
+
+PanelTicks ticksOf(const Panel& panel, const Extent& extent) {
+  return {axisTicks(panel.x, extent.widthMm, Direction::Across), axisTicks(panel.y, extent.heightMm, Direction::Up)};
+}
+
+void drawGrid(const Panel& panel, const PanelTicks& ticks, const Window& window) {
   plwidth(gridWidth);
   for (const bool major : {false, true}) {
     useColour(major ? gridColour : minorGridColour);
-    for (const Tick& tick : axisTicks(panel.x)) {
+    for (const Tick& tick : ticks.x) {
       if (tick.text.empty() == major) continue;
       const double x = axisCoordinate(tick.value, panel.x);
       pljoin(x, window.yBottom, x, window.yTop);
     }
-    for (const Tick& tick : axisTicks(panel.y)) {
+    for (const Tick& tick : ticks.y) {
       if (tick.text.empty() == major) continue;
       const double y = axisCoordinate(tick.value, panel.y);
       pljoin(window.xLow, y, window.xHigh, y);
@@ -247,8 +234,8 @@ double tickLength(const Tick& tick) { return tick.text.empty() ? tickMm / 2.0 : 
 
 // The ticks of the x axis inside the bottom and top of the frame, their
 // numbers under it.
-void drawXTicks(const Panel& panel, const Window& window) {
-  for (const Tick& tick : axisTicks(panel.x)) {
+void drawXTicks(const Panel& panel, const std::vector<Tick>& ticks, const Window& window) {
+  for (const Tick& tick : ticks) {
     const double x = axisCoordinate(tick.value, panel.x);
     const double length = tickLength(tick) * window.yPerMm();
     pljoin(x, window.yBottom, x, window.yBottom + length);
@@ -261,9 +248,9 @@ void drawXTicks(const Panel& panel, const Window& window) {
 
 // The ticks of the y axis inside both sides of the frame, their numbers
 // to its left; the width of the widest number, in millimetres.
-double drawYTicks(const Panel& panel, const Window& window) {
+double drawYTicks(const Panel& panel, const std::vector<Tick>& ticks, const Window& window) {
   double widest = 0.0;
-  for (const Tick& tick : axisTicks(panel.y)) {
+  for (const Tick& tick : ticks) {
     const double y = axisCoordinate(tick.value, panel.y);
     const double length = tickLength(tick) * window.xPerMm();
     pljoin(window.xLow, y, window.xLow + length, y);
@@ -278,12 +265,12 @@ double drawYTicks(const Panel& panel, const Window& window) {
 
 // The frame, the ticks and their numbers, the axis labels (the y label
 // clear of the widest number) and the panel's title.
-void drawAxes(const Panel& panel, const Window& window) {
+void drawAxes(const Panel& panel, const PanelTicks& ticks, const Window& window) {
   useColour(black);
   plwidth(frameWidth);
   plbox("bc", 0.0, 0, "bc", 0.0, 0);
-  drawXTicks(panel, window);
-  const double widest = drawYTicks(panel, window);
+  drawXTicks(panel, ticks.x, window);
+  const double widest = drawYTicks(panel, ticks.y, window);
   plmtex("b", 3.0, 0.5, 0.5, escaped(panel.x.label).c_str());
   plmtex("l", 2.0 + widest / window.size.character, 0.5, 0.5, escaped(panel.y.label).c_str());
   if (!panel.title.empty()) plmtex("t", 0.9, 0.5, 0.5, escaped(panel.title).c_str());
@@ -324,7 +311,7 @@ void drawCurveLabel(const Curve& curve, const Panel& panel, const Window& window
   plptex(bestX, bestY, 1.0, 0.0, 0.5, escaped(curve.label).c_str());
 }
 
-void drawMark(const VerticalMark& mark, const Panel& panel, const Window& window) {
+void drawMark(const VerticalMark& mark, const MarkLabel& place, const Panel& panel, const Window& window) {
   if (!placeable(mark.x, panel.x)) return;
   const double fraction = xFraction(mark.x, window, panel.x);
   if (!inside(fraction)) return;
@@ -334,16 +321,18 @@ void drawMark(const VerticalMark& mark, const Panel& panel, const Window& window
   pllsty(2);
   pljoin(x, window.yBottom, x, window.yTop);
   pllsty(1);
-  if (mark.label.empty()) return;
-  // The label on the outer side of the line, away from the middle, unless
-  // it would leave the panel there.
-  constexpr double gap = 0.008;
-  const double width = lengthOf(mark.label, window.size.character) / window.size.width;
-  bool left = fraction < 0.5;
-  if (left && fraction - gap - width < 0.0) left = false;
-  if (!left && fraction + gap + width > 1.0) left = true;
-  plmtex("t", -1.3 - 1.35 * mark.row, left ? fraction - gap : fraction + gap, left ? 1.0 : 0.0,
-         escaped(mark.label).c_str());
+  if (!place.shown) return;
+  if (!place.upright) {
+    const double edge = (place.left ? place.rightMm : place.leftMm) / window.size.width;
+    plmtex("t", -(markRowFirst + markRowPitch * place.row), edge, place.left ? 1.0 : 0.0,
+           escaped(mark.label).c_str());
+    return;
+  }
+  // Upright: reading upward, its end at the top of its box.
+  const double middle = window.xLow + 0.5 * (place.leftMm + place.rightMm) * window.xPerMm();
+  const double top = window.yBottom + place.topMm * window.yPerMm();
+  const double upward = window.yTop > window.yBottom ? 1.0 : -1.0;
+  plptex(middle, top, 0.0, upward, 1.0, escaped(mark.label).c_str());
 }
 
 // A point as a dot, its label on a white patch to the right and a line
@@ -376,18 +365,20 @@ void drawNotes(const Panel& panel) {
   }
 }
 
-void drawPanel(const Panel& panel, const Box& box) {
+void drawPanel(const Panel& panel, const Box& box, const Extent& extent) {
   plvpor(box.left, box.right, box.bottom, box.top);
   const Window window = windowOf(panel);
   plwind(window.xLow, window.xHigh, window.yBottom, window.yTop);
+  const PanelTicks ticks = ticksOf(panel, extent);
   for (const Shade& shade : panel.shades) drawShade(shade, panel, window);
-  drawGrid(panel, window);
+  drawGrid(panel, ticks, window);
   for (const Curve& curve : panel.curves) drawCurve(curve, panel);
-  for (const VerticalMark& mark : panel.marks) drawMark(mark, panel, window);
+  const std::vector<MarkLabel> places = markLabels(panel, extent);
+  for (std::size_t i = 0; i < panel.marks.size(); ++i) drawMark(panel.marks[i], places[i], panel, window);
   for (const Curve& curve : panel.curves) drawCurveLabel(curve, panel, window);
   for (const PointMark& point : panel.points) drawPoint(point, panel, window);
   drawNotes(panel);
-  drawAxes(panel, window);
+  drawAxes(panel, ticks, window);
 }
 
 // The whole page as the viewport, 0 … 1 both ways.
@@ -400,17 +391,15 @@ Measures usePage() {
 // The height of the page that one caption line takes.
 double captionPitch(const Measures& page) { return 1.5 * page.character / page.height; }
 
-constexpr double captionLeft = 0.075;
 constexpr double captionBottom = 0.025;
-constexpr double axesRoom = 0.10;
 
 void drawTitle(const std::string& title) {
   if (title.empty()) return;
   usePage();
-  plschr(titleHeight, 1.0);
+  plschr(titleHeightMm, 1.0);
   useColour(black);
   plptex(0.5, 0.955, 1.0, 0.0, 0.5, escaped(title).c_str());
-  plschr(textHeight, 1.0);
+  plschr(textHeightMm, 1.0);
 }
 
 void drawCaption(const std::vector<std::string>& caption) {
@@ -423,12 +412,37 @@ void drawCaption(const std::vector<std::string>& caption) {
   }
 }
 
+// The legend's rows under the panels, above the caption: each entry a
+// short line in its curve's colour and stroke, then its text.
+void drawLegend(const Figure& figure) {
+  if (figure.legend.empty()) return;
+  const Measures page = usePage();
+  const std::vector<LegendPlace> places = legendLayout(figure);
+  const double pitch = captionPitch(page);
+  const std::size_t rows = places.back().row + 1;
+  for (std::size_t i = 0; i < figure.legend.size(); ++i) {
+    const LegendEntry& entry = figure.legend[i];
+    const LegendPlace& place = places[i];
+    const double y = captionBottom + pitch * static_cast<double>(figure.caption.size() + rows - 1 - place.row);
+    const double middle = y + 0.35 * page.character / page.height;
+    const double left = place.leftMm / page.width;
+    const double right = (place.leftMm + legendLineMm) / page.width;
+    useColour(entry.colour);
+    plwidth(entry.stroke == Stroke::Bold ? boldWidth : thinWidth);
+    pljoin(left, middle, right, middle);
+    useColour(black);
+    plptex((place.leftMm + legendLineMm + legendTextGapMm) / page.width, y, 1.0, 0.0, 0.0,
+           escaped(entry.text).c_str());
+  }
+}
+
 void drawPage(const Figure& figure) {
-  const double bottom =
-      axesRoom + captionPitch(usePage()) * static_cast<double>(figure.caption.size());
-  const std::vector<Box> boxes = panelBoxes(figure.panels.size(), bottom);
-  for (std::size_t i = 0; i < figure.panels.size(); ++i) drawPanel(figure.panels[i], boxes[i]);
+  const std::vector<Box> boxes = panelBoxes(figure.panels.size(), linesBelow(figure), figure.width, figure.height);
+  for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+    drawPanel(figure.panels[i], boxes[i], panelExtent(figure, i));
+  }
   drawTitle(figure.title);
+  drawLegend(figure);
   drawCaption(figure.caption);
 }
 
@@ -529,7 +543,7 @@ void render(const Figure& figure, const char* device, std::FILE* stream) {
   plspause(0);
   plinit();
   plsfont(PL_FCI_SANS, PL_FCI_UPRIGHT, PL_FCI_MEDIUM);
-  plschr(textHeight, 1.0);
+  plschr(textHeightMm, 1.0);
   pladv(0);
   drawPage(figure);
   plend1();  // closes the stream too

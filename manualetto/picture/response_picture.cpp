@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <numeric>
+
+#include "manualetto/circuit/circuit.h"
 
 namespace manualetto {
 
@@ -28,6 +31,9 @@ constexpr int zoomMostPoints = 8001;
 constexpr double magnitudeFloorDb = -100.0;
 constexpr double magnitudeCeilingDb = 5.0;
 
+// The depth of the strip under the pass band's bound in the overview.
+constexpr double boundStripDb = 8.0;
+
 // The zoom reaches a quarter of the band beyond each edge.
 constexpr double zoomMargin = 0.25;
 
@@ -38,39 +44,53 @@ constexpr Colour edgeColour{90, 90, 90};
 constexpr Colour halfPowerColour{213, 94, 0};
 constexpr Colour delayColour{0, 114, 178};
 
-// A scale from normalised values to the ones shown, and its unit's name.
-struct Unit {
+// A scale from normalised values to the ones shown, and its unit's name
+// (empty for normalised values).
+struct Shown {
   double scale;
   std::string name;
 };
 
-Unit frequencyUnit(const std::optional<double>& centreHz) {
-  if (!centreHz) return {1.0, ""};
-  if (*centreHz >= 1e7) return {*centreHz / 1e6, "MHz"};
-  if (*centreHz >= 1e4) return {*centreHz / 1e3, "kHz"};
-  return {*centreHz, "Hz"};
+// The width of the main panel and of the side ones, in millimetres, on the
+// figure's page.
+struct PanelWidths {
+  double main;
+  double side;
+};
+
+PanelWidths panelWidths() {
+  const Figure page;
+  const std::vector<Box> boxes = panelBoxes(3, 0, page.width, page.height);
+  const double width = page.width * mmPerPageUnit;
+  return {(boxes[0].right - boxes[0].left) * width, (boxes[1].right - boxes[1].left) * width};
 }
 
-// The delay in seconds, or a thousandth, millionth, billionth of one,
-// whichever puts the largest value at 1 or above; units of 1/ω0 without f0.
-Unit delayUnit(const std::optional<double>& centreHz, double largest) {
+// The frequencies in Hz, in the engineering unit whose labels are shortest
+// on the main panel's axis and the zoom's; normalised without f0.
+Shown frequencyShown(const std::optional<double>& centreHz, const Range& range, const Range& zoom) {
+  if (!centreHz) return {1.0, ""};
+  const PanelWidths widths = panelWidths();
+  const double f0 = *centreHz;
+  const Unit unit = engineeringUnit(
+      {{{"", range.from * f0, range.to * f0, Scale::Logarithmic}, widths.main, Direction::Across},
+       {{"", zoom.from * f0, zoom.to * f0, Scale::Linear}, widths.side, Direction::Across}},
+      "Hz", frequencyExponents);
+  return {f0 / unit.size, unit.name};
+}
+
+// The delay in seconds, in the unit whose labels are shortest (ps to s);
+// units of 1/ω0 without f0.
+Shown delayShown(const std::optional<double>& centreHz, const Range& delays) {
   if (!centreHz) return {1.0, ""};
   const double perSecond = 1.0 / (2.0 * std::numbers::pi * *centreHz);
-  const double seconds = largest * perSecond;
-  if (seconds >= 1.0 || !std::isfinite(seconds) || seconds <= 0.0) return {perSecond, "s"};
-  if (seconds >= 1e-3) return {perSecond * 1e3, "ms"};
-  if (seconds >= 1e-6) return {perSecond * 1e6, "µs"};
-  return {perSecond * 1e9, "ns"};
+  const Unit unit = engineeringUnit(
+      {{{"", delays.from * perSecond, delays.to * perSecond, Scale::Linear}, INFINITY, Direction::Up}}, "s",
+      timeExponents);
+  return {perSecond / unit.size, unit.name};
 }
 
-std::string numberText(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.5g", value);
-  return buffer;
-}
-
-std::string withUnit(double value, const Unit& unit) {
-  return unit.name.empty() ? numberText(value) : numberText(value) + " " + unit.name;
+std::string withUnit(double value, const Shown& unit, int figures = 5) {
+  return unit.name.empty() ? shortNumber(value, figures) : shortNumber(value, figures) + " " + unit.name;
 }
 
 // ---------------------------------------------------------------- sampling
@@ -103,6 +123,54 @@ std::vector<double> scaled(const std::vector<double>& values, double scale) {
   out.reserve(values.size());
   for (const double value : values) out.push_back(value * scale);
   return out;
+}
+
+// ---------------------------------------------------------------- sections
+
+using CellPairs = std::vector<std::pair<double, double>>;
+
+// The cells of a design as it lists them, or read from the cascade's
+// roots: a cell's frequency |p| and Q = |p|/(-2 Re p), .5 for a lone real
+// pole; the zeros on the jω axis.
+struct Cells {
+  CellPairs poles;
+  std::vector<double> zeros;
+};
+
+Cells cellsOf(const ResponseDesign& design) {
+  if (!design.poleCells.empty() && design.poleCells.size() == design.cascade.cells.size()) {
+    return {design.poleCells, design.zeroCells};
+  }
+  Cells cells;
+  for (const Roots& cell : design.cascade.cells) {
+    const Complex p = cell.poles.front();
+    cells.poles.emplace_back(std::abs(p), cell.poles.size() == 1 ? 0.5 : std::abs(p) / (-2.0 * p.real()));
+  }
+  for (const Complex zero : design.cascade.total.zeros) {
+    if (zero.real() == 0.0 && zero.imag() > 0.0) cells.zeros.push_back(zero.imag());
+  }
+  return cells;
+}
+
+// The shape of a section: its pole cell as the cascade has it, with its
+// zero pair in place of the band-pass cell's zero at the origin; unit gain.
+Roots sectionShape(const Roots& cell, const std::optional<double>& zero, bool bandpass) {
+  Roots shape = cell;
+  shape.gain = 1.0;
+  if (zero) {
+    shape.zeros = {Complex(0.0, *zero), Complex(0.0, -*zero)};
+    if (bandpass) shape.originZeros = std::max(0, shape.originZeros - 1);
+  }
+  return shape;
+}
+
+// The highest finite value.
+double highest(const std::vector<double>& values) {
+  double top = -INFINITY;
+  for (const double value : values) {
+    if (std::isfinite(value)) top = std::max(top, value);
+  }
+  return top;
 }
 
 // ---------------------------------------------------------------- edges
@@ -156,7 +224,7 @@ struct Labels {
   std::string delay;        // the y axis of the delay
 };
 
-Labels labelsOf(const ResponseDesign& design, const Unit& frequency, const Unit& delay) {
+Labels labelsOf(const ResponseDesign& design, const Shown& frequency, const Shown& delay) {
   Labels labels;
   const bool hz = design.centreHz.has_value();
   if (hz) {
@@ -192,12 +260,18 @@ void addHalfPowerMarks(Panel& panel, const HalfPowerEdges& edges, double scale) 
   }
 }
 
-// The forbidden regions of the mask: below -R in the pass band, above -A
-// beyond each stop edge (outward: below a lower edge, above an upper one).
-void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) {
+// The regions the mask forbids: beyond each stop edge (outward: below a
+// lower edge, above an upper one) the region above -A; in the pass band
+// the region below -R, all of it in a zoom, and in the overview a bound at
+// -R over a strip boundStripDb deep, so that the band does not read as
+// forbidden.
+void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, bool overview) {
   if (!mask) return;
   if (mask->band) {
-    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale, -INFINITY, -mask->rippleDb});
+    const double bound = -mask->rippleDb;
+    panel.shades.push_back({mask->band->first * scale, mask->band->second * scale,
+                            overview ? bound - boundStripDb : -INFINITY, bound,
+                            overview ? ShadeStyle::Bound : ShadeStyle::Region});
   }
   const double middle = mask->band ? std::sqrt(mask->band->first * mask->band->second) : 1.0;
   for (const double edge : mask->stopEdges) {
@@ -209,18 +283,20 @@ void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale) 
   }
 }
 
-// The caption: what the curves are, the -3 dB edges, the pass band.
-std::vector<std::string> captionOf(const ResponseDesign& design, const HalfPowerEdges& edges,
-                                   const Labels& labels, const Unit& unit) {
+// The caption: how the sections are drawn, the -3 dB edges, the pass band.
+std::vector<std::string> captionOf(const ResponseDesign& design, const std::vector<ResponseSection>& sections,
+                                   const HalfPowerEdges& edges, const Labels& labels, const Shown& unit) {
   std::vector<std::string> caption;
-  const std::size_t cells = design.cascade.cells.size();
-  if (cells > 0) {
+  const std::size_t count = sections.size();
+  if (count > 0) {
     std::string line = "In nero la cascata, a colori ";
-    if (cells == 1) {
-      line.append("la sua cella, col suo picco a 0 dB.");
-    } else {
-      line.append("le sue ").append(std::to_string(cells)).append(" celle, ognuna col suo picco a 0 dB.");
-    }
+    line.append(count == 1 ? "la sua sezione" : "le sue " + std::to_string(count) + " sezioni nel loro ordine (Q crescente)");
+    line.append(count == 1 ? ", col suo guadagno:" : ", ognuna col suo guadagno:");
+    caption.push_back(line);
+    line = count == 1 ? "la sua uscita ha il picco a 0 dB" : "l'uscita di ogni sezione ha il picco a 0 dB, e in dB le sezioni sommano la cascata";
+    const bool notch = std::any_of(sections.begin(), sections.end(),
+                                   [](const ResponseSection& section) { return section.zero.has_value(); });
+    line.append(notch ? "; una sezione notch ha i suoi zeri." : ".");
     caption.push_back(line);
   }
   std::string line = "−3 dB:";
@@ -259,34 +335,66 @@ Range shownRange(const ResponseDesign& design) {
   return {1.0 / reach, reach};
 }
 
-Panel magnitudePanel(const ResponseDesign& design, const Labels& labels, const Unit& unit,
-                     const Range& range) {
+// The colour of the index-th of `count` sections.
+Colour sectionColour(std::size_t index, std::size_t count) {
+  return count <= paletteSize ? paletteColour(index) : rampColour(index, count);
+}
+
+Panel magnitudePanel(const ResponseDesign& design, const std::vector<ResponseSection>& sections,
+                     const Labels& labels, const Shown& unit, const Range& range) {
   Panel panel;
   panel.title = "modulo";
   panel.x = {labels.frequency, range.from * unit.scale, range.to * unit.scale, Scale::Logarithmic};
-  panel.y = {"|H| [dB]", magnitudeFloorDb, magnitudeCeilingDb};
   const std::vector<double> grid = responseGrid(design.cascade, range);
   const std::vector<double> x = scaled(grid, unit.scale);
-  // A cell alone is smooth but for its own peak: a coarser grid and the
-  // peak with its half-power points draw it as well, at a fifth of the cost.
+  // A section alone is smooth but for its own peak and null: a coarser grid
+  // with the peak, its half-power points and the null draws it as well, at
+  // a fifth of the cost.
   const std::vector<double> coarse = logSpaced(range, cellGridPoints);
-  for (std::size_t i = 0; i < design.cascade.cells.size(); ++i) {
-    const Roots& cell = design.cascade.cells[i];
+  double top = 0.0;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ResponseSection& section = sections[i];
     std::vector<double> own;
-    for (const Complex pole : cell.poles) {
+    const auto add = [&](double omega) {
+      if (omega >= range.from && omega <= range.to) own.push_back(omega);
+    };
+    for (const Complex pole : section.response.poles) {
       for (const double omega : {std::abs(pole), std::abs(pole.imag()) - std::abs(pole.real()),
                                  std::abs(pole.imag()) + std::abs(pole.real())}) {
-        if (omega >= range.from && omega <= range.to) own.push_back(omega);
+        add(omega);
       }
     }
+    if (section.zero) add(*section.zero);
     const std::vector<double> cellGrid = sortedUnion(coarse, own);
-    panel.curves.push_back(
-        {scaled(cellGrid, unit.scale), magnitudesOf(cell, cellGrid), Stroke::Thin, paletteColour(i), "", 0.0});
+    std::vector<double> db = magnitudesOf(section.response, cellGrid);
+    top = std::max(top, highest(db));
+    panel.curves.push_back({scaled(cellGrid, unit.scale), std::move(db), Stroke::Thin,
+                            sectionColour(i, sections.size()), "", 0.0});
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
+  const double ceiling = std::max(magnitudeCeilingDb, std::ceil((top + magnitudeCeilingDb) / 5.0) * 5.0);
+  panel.y = {"|H| [dB]", magnitudeFloorDb, ceiling};
   addEdgeMarks(panel, design, labels, unit.scale, 0);
-  addMaskShades(panel, design.mask, unit.scale);
+  addMaskShades(panel, design.mask, unit.scale, true);
   return panel;
+}
+
+// The legend: the cascade, then each section by its number, with its fc
+// and Q (and its zeros) when there are few.
+std::vector<LegendEntry> legendOf(const std::vector<ResponseSection>& sections, const Shown& unit) {
+  std::vector<LegendEntry> legend{{black, Stroke::Bold, "cascata"}};
+  const bool detailed = sections.size() <= paletteSize;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ResponseSection& section = sections[i];
+    std::string text = std::to_string(section.number);
+    if (detailed) {
+      text.append(": ").append(withUnit(section.omega * unit.scale, unit, 4));
+      text.append(", Q ").append(shortNumber(section.q, 4));
+      if (section.zero) text.append(", zeri ").append(withUnit(*section.zero * unit.scale, unit, 4));
+    }
+    legend.push_back({sectionColour(i, sections.size()), Stroke::Thin, text});
+  }
+  return legend;
 }
 
 // The samples of the zoom and the delay panels: the band's edges and any
@@ -320,30 +428,35 @@ ZoomSamples zoomSamplesOf(const ResponseDesign& design) {
   return zoom;
 }
 
-Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Unit& unit) {
+// The top of the delay panel: a little above the largest delay.
+double delayTopOf(const ZoomSamples& zoom) {
+  return zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+}
+
+Axis zoomAxis(const ZoomSamples& zoom, const Labels& labels, const Shown& unit) {
   return {labels.frequency, zoom.range.from * unit.scale, zoom.range.to * unit.scale};
 }
 
 Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const HalfPowerEdges& edges,
-                const Labels& labels, const Unit& unit) {
+                const Labels& labels, const Shown& unit) {
   Panel panel;
   panel.title = "banda passante";
   const Range ripple = rippleRange(zoom.omega, zoom.db, design.passBand);
   panel.x = zoomAxis(zoom, labels, unit);
   panel.y = {"|H| [dB]", ripple.from, ripple.to};
   panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
+  addEdgeMarks(panel, design, labels, unit.scale, 0);
   addHalfPowerMarks(panel, edges, unit.scale);
-  addEdgeMarks(panel, design, labels, unit.scale, 1);
-  addMaskShades(panel, design.mask, unit.scale);
+  addMaskShades(panel, design.mask, unit.scale, false);
   return panel;
 }
 
 Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Labels& labels,
-                 const Unit& unit, const Unit& delay) {
+                 const Shown& unit, const Shown& delay) {
   Panel panel;
   panel.title = "ritardo di gruppo";
   panel.x = zoomAxis(zoom, labels, unit);
-  const double top = zoom.delayRange.to > 0.0 ? delayHeadroom * zoom.delayRange.to : 1.0;
+  const double top = delayTopOf(zoom);
   panel.y = {labels.delay, zoom.delayRange.from * delay.scale, top * delay.scale};
   panel.curves.push_back(
       {scaled(zoom.omega, unit.scale), scaled(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
@@ -371,24 +484,74 @@ HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid) {
   return edges;
 }
 
+ResponseDesign responseDesignOf(const DesignResponse& design) {
+  ResponseDesign picture;
+  picture.title = design.title;
+  picture.cascade = design.cascade;
+  picture.bandpass = design.bandpass;
+  picture.range = design.range;
+  picture.passBand = design.passEdges;
+  picture.poleCells = design.cascadePoleCells;
+  picture.zeroCells = design.cascadeZeroCells;
+  return picture;
+}
+
+std::vector<ResponseSection> responseSections(const ResponseDesign& design) {
+  const Cells cells = cellsOf(design);
+  std::vector<double> frequencies;
+  for (const auto& [omega, q] : cells.poles) frequencies.push_back(omega);
+  const std::vector<int> paired = pairZeros(frequencies, cells.zeros);
+  // The order of cascadeOrder: increasing Q, then frequency.
+  std::vector<std::size_t> order(cells.poles.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return cells.poles[a].second != cells.poles[b].second ? cells.poles[a].second < cells.poles[b].second
+                                                          : cells.poles[a].first < cells.poles[b].first;
+  });
+  // Each section's gain from the peaks, on the grid, of the unit-gain
+  // products of the sections up to it: the output of the k-th peaks at
+  // 0 dB when the k-th has the gain P(k-1) - P(k) dB.
+  const std::vector<double> grid = responseGrid(design.cascade, design.range);
+  std::vector<double> product(grid.size(), 0.0);
+  double before = 0.0;
+  std::vector<ResponseSection> sections;
+  for (const std::size_t i : order) {
+    ResponseSection section;
+    section.number = static_cast<int>(sections.size()) + 1;
+    section.omega = cells.poles[i].first;
+    section.q = cells.poles[i].second;
+    if (paired[i] >= 0) section.zero = cells.zeros[static_cast<std::size_t>(paired[i])];
+    section.response = sectionShape(design.cascade.cells[i], section.zero, design.bandpass);
+    for (std::size_t g = 0; g < grid.size(); ++g) product[g] += magnitudeDb(section.response, grid[g]);
+    const double peak = highest(product);
+    section.response.gain = std::pow(10.0, (before - peak) / 20.0);
+    before = peak;
+    sections.push_back(std::move(section));
+  }
+  return sections;
+}
+
 std::vector<double> responseGrid(const Cascade& cascade, const Range& range) {
   return sortedUnion(logSpaced(range, gridPoints), featuresOf(cascade, range));
 }
 
 Figure responseFigure(const ResponseDesign& design) {
-  const Unit frequency = frequencyUnit(design.centreHz);
   const Range range = shownRange(design);
   const HalfPowerEdges edges = halfPowerEdges(design.cascade.total, responseGrid(design.cascade, range));
   const ZoomSamples zoom = zoomSamplesOf(design);
-  const Unit delay = delayUnit(design.centreHz, zoom.delayRange.to);
+  const Shown frequency = frequencyShown(design.centreHz, range, zoom.range);
+  const Shown delay = delayShown(design.centreHz, {zoom.delayRange.from, delayTopOf(zoom)});
   const Labels labels = labelsOf(design, frequency, delay);
+
+  const std::vector<ResponseSection> sections = responseSections(design);
 
   Figure figure;
   figure.title = design.title;
-  figure.panels.push_back(magnitudePanel(design, labels, frequency, range));
+  figure.panels.push_back(magnitudePanel(design, sections, labels, frequency, range));
   figure.panels.push_back(bandPanel(design, zoom, edges, labels, frequency));
   figure.panels.push_back(delayPanel(design, zoom, labels, frequency, delay));
-  figure.caption = captionOf(design, edges, labels, frequency);
+  figure.legend = legendOf(sections, frequency);
+  figure.caption = captionOf(design, sections, edges, labels, frequency);
   return figure;
 }
 

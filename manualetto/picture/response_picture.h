@@ -10,9 +10,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "manualetto/picture/figure.h"
+#include "manualetto/response/design_response.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/response/response.h"
 
@@ -20,13 +22,46 @@ namespace manualetto {
 
 struct ResponseDesign {
   std::string title;
-  Cascade cascade;                  // total at 0 dB at its maximum, cells at their peaks
+  Cascade cascade;                  // total at 0 dB at its maximum
   bool bandpass = true;
   Range range{0.1, 10.0};           // plotRange(cascade.total, bandpass)
   std::optional<double> centreHz;   // f0: the centre of a band-pass, the edge of a low-pass
   Range passBand{0.0, 1.0};         // bandpassEdges(QBP); a low-pass: {0, 1}
   std::optional<Mask> mask;         // the requirements, normalised: its forbidden regions are shaded
+  // The cells as the design lists them (DesignResponse::cascadePoleCells
+  // and cascadeZeroCells): band-pass (fc, Qc) and fz, or low-pass (Ωn, Qn)
+  // and Ωz. Empty: read from the cascade's roots.
+  std::vector<std::pair<double, double>> poleCells{};
+  std::vector<double> zeroCells{};
 };
+
+// responseDesignOf: the picture's view of a design read from a transcript,
+// normalised (no f0, no mask: the caller adds them).
+// Example: responseDesignOf(designResponse(the design of "s 4 1 10")) has
+// the title "Chebisheff n=4, r=1 dB, QBP=10" and four pole cells.
+ResponseDesign responseDesignOf(const DesignResponse& design);
+
+// A section of the cascade: a pole cell, and in a notch section the zero
+// pair that goes with it.
+struct ResponseSection {
+  int number = 0;              // its place in the cascade, from 1
+  double omega = 0.0;          // the pole cell's fc (Ωn), normalised
+  double q = 0.0;
+  std::optional<double> zero;  // the zero pair's fz (Ωz), normalised
+  Roots response;              // the section alone, at the gain it has in the cascade
+};
+
+// responseSections: the sections of the design in the order of the
+// cascade (cascadeOrder of circuit.h: increasing Q, by frequency where two
+// are equal), each zero pair with the pole cell pairZeros gives it. Each
+// section has the gain that puts the output of every section, from the
+// filter's input, at the peak of the whole cascade, 0 dB: the first
+// section peaks at 0 dB, a later one as far above or below it as the
+// sections before it lose or gain there, and the product of them all is
+// the cascade. Peaks are read on responseGrid over the design's range.
+// Example: for a Chebyshev band-pass of four cells the first section
+// peaks at 0 dB and the sum of the sections' dB is the total's.
+std::vector<ResponseSection> responseSections(const ResponseDesign& design);
 
 // The level of the -3 dB edges: half the power, -10·log10(2) dB.
 inline constexpr double halfPowerDb = -3.0102999566398120;
@@ -54,9 +89,11 @@ HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid);
 // has 2001 points and 1.01 among them.
 std::vector<double> responseGrid(const Cascade& cascade, const Range& range);
 
-// responseFigure: the figure of the design, three panels and a caption:
+// responseFigure: the figure of the design, three panels, a legend and a
+// caption:
 //   "modulo": the magnitude in dB over the range, log frequency, y from
-//     -100 to +5 dB; each cell thin, in a colour of its own, the total
+//     -100 dB to 5 dB above the highest section (at least +5 dB); each
+//     section (responseSections) thin, in a colour of its own, the total
 //     bold black; the pass-band edges marked. When the range is
 //     plotRange's widest, [1e-3, 1e3] (the response never falls to -80 dB:
 //     an elliptic stop band of 40 dB), the narrowest range about 1 that
@@ -70,10 +107,15 @@ std::vector<double> responseGrid(const Cascade& cascade, const Range& range);
 //     and the pass-band edges marked;
 //   "ritardo di gruppo": the delay of the total over the same frequencies,
 //     from 0 to a little above its largest value there;
-//   the caption names the curves and gives the -3 dB edges, the pass band
-//   and f0 in figures.
+//   the legend: the cascade, then each section by its number, with its fc
+//     and Q (and its zeros) when there are ten sections or fewer, in
+//     colours of a ramp along the cascade when there are more;
+//   the caption says how the sections are drawn and gives the -3 dB edges,
+//     the pass band and f0 in figures.
+// With f0 the frequencies are in the engineering unit (mHz … GHz) whose
+// labels are shortest, the delay likewise in ps … s.
 // Example: responseFigure({"Chebisheff n=4", bandpassCascade(...), true,
-// range, 1000.0, bandpassEdges(10)}) has its x axes in Hz.
+// range, 1000.0, bandpassEdges(10)}) has its x axes in kHz.
 Figure responseFigure(const ResponseDesign& design);
 
 }  // namespace manualetto

@@ -59,11 +59,21 @@ std::string cellsText(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string titleOf(const Design& design, bool bandpass, int poleCells, int zeroCells) {
+// The title: the response and its order as the transcript or the caller
+// knows them, the manual path's cells only when nothing names them.
+std::string titleOf(const Design& design, const std::optional<KnownResponse>& known, bool bandpass,
+                    int poleCells, int zeroCells) {
   const Run& run = design.poles;
   std::string title;
   if (run.path == Path::Chebyshev) {
     title = "Chebisheff n=" + shown(run.poles) + ", r=" + shown(run.rippleDb) + " dB";
+  } else if (known && !known->name.empty()) {
+    title = known->name;
+    if (known->poles) {
+      title += " n=" + std::to_string(*known->poles);
+    } else if (run.poles) {
+      title += " n=" + shown(run.poles);
+    }
   } else {
     title = "Percorso manuale: " + cellsText(poleCells, "cella", "celle");
     if (zeroCells > 0) title += " di poli e " + cellsText(zeroCells, "di zeri", "di zeri");
@@ -85,7 +95,7 @@ const Design& chooseDesign(const std::vector<Design>& designs, int wanted) {
   return designs[static_cast<std::size_t>(wanted) - 1];
 }
 
-DesignResponse designResponse(const Design& design) {
+DesignResponse designResponse(const Design& design, const std::optional<KnownResponse>& known) {
   const SortedCells cells = sortCells(design);
   DesignResponse response;
   response.bandpass = design.isBandpass();
@@ -99,7 +109,7 @@ DesignResponse designResponse(const Design& design) {
   response.cascade = response.bandpass ? bandpassCascade(poles, zeros) : lowpassCascade(poles, zeros);
   response.poleCells = static_cast<int>(cells.prototypePoles.size());
   response.zeroCells = static_cast<int>(cells.prototypeZeros.size());
-  response.title = titleOf(design, response.bandpass, response.poleCells, response.zeroCells);
+  response.title = titleOf(design, known, response.bandpass, response.poleCells, response.zeroCells);
   response.passEdges = response.bandpass ? bandpassEdges(*design.poles.qbp) : Range{0.0, 1.0};
   response.qbp = design.poles.qbp;
   response.range = plotRange(response.cascade.total, response.bandpass,

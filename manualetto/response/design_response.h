@@ -16,6 +16,15 @@
 
 namespace manualetto {
 
+// What a caller knows of a design that its transcript does not say: the
+// response it was made for (by a requirements file, or by a script of
+// manualetto's, which passabanda's manual path does not see), named as the
+// title shows it, and the prototype's order.
+struct KnownResponse {
+  std::string name;          // "Ellittico", "Butterworth"
+  std::optional<int> poles;  // n; when missing, the transcript's answer to poli=?
+};
+
 // What a design is, for the picture and the tables.
 struct DesignResponse {
   bool bandpass = false;
@@ -39,9 +48,14 @@ const Design& chooseDesign(const std::vector<Design>& designs, int wanted);
 
 // designResponse: the cascade and the texts of a design; a Refusal for
 // one that has no pole cell, or more zero cells than pole cells (its
-// numerator would outgrow the denominator).
+// numerator would outgrow the denominator). The title names the response
+// and its order: "Chebisheff n=4, r=1 dB" on the Chebyshev path, else the
+// known response ("Ellittico n=3"); a manual design that nothing else
+// names is "Percorso manuale: 2 celle di poli e 1 di zeri". Then the QBP,
+// or "solo passabasso".
 // Example: the design "s 4 1 10" gives a band-pass of 4 pole cells, titled
-// "Chebisheff n=4, r=1 dB, QBP=10".
-DesignResponse designResponse(const Design& design);
+// "Chebisheff n=4, r=1 dB, QBP=10"; a manual one of 3 poles known as
+// {"Ellittico"} is titled "Ellittico n=3, QBP=10".
+DesignResponse designResponse(const Design& design, const std::optional<KnownResponse>& known = std::nullopt);
 
 }  // namespace manualetto

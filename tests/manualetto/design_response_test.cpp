@@ -86,6 +86,25 @@ TEST(DesignResponse, LowPassDesignsUseThePrototypeCellsAndTheirZeros) {
   EXPECT_TRUE(std::isinf(magnitudeDb(response.cascade.total, 3.0)));
 }
 
+// The title names the response and its order when the transcript's path
+// or the caller knows them; the manual path only when nothing does.
+TEST(DesignResponse, TitleNamesTheKnownResponse) {
+  const Design manual = designsOf("elliptic_poles_then_zeros.txt").back();
+  const Design chebyshev = designsOf("chebyshev_n4_bandpass.txt").back();
+  const struct {
+    const Design* design;
+    std::optional<KnownResponse> known;
+    std::string title;
+  } cases[] = {
+      {&manual, std::nullopt, "Percorso manuale: 2 celle di poli e 2 di zeri, QBP=10"},
+      {&manual, KnownResponse{"Ellittico", 5}, "Ellittico n=5, QBP=10"},
+      {&manual, KnownResponse{"Ellittico", std::nullopt}, "Ellittico n=4, QBP=10"},  // poli=? 4
+      {&manual, KnownResponse{"", 4}, "Percorso manuale: 2 celle di poli e 2 di zeri, QBP=10"},
+      {&chebyshev, KnownResponse{"Ellittico", 3}, "Chebisheff n=4, r=1 dB, QBP=10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(designResponse(*c.design, c.known).title, c.title);
+}
+
 TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
   const Design zerosAlone = designOf(Path::Manual, 10.0, {{1.0, 1000000.0}}, {{{1.05, 7e6}, {.95, 7e6}}});
   EXPECT_THROW(designResponse(zerosAlone), Refusal);
