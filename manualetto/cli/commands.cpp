@@ -1,8 +1,8 @@
 // commands.cpp -- the commands of the booklet.
 #include "manualetto/cli/commands.h"
 
+#include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -71,8 +71,17 @@ std::string outputPath(const Request& request, const char* fallback) {
 
 // ---------------------------------------------------------------- the input
 
+// Standard input up to one byte beyond the largest transcript read, so
+// that an endless input (/dev/zero) is refused in bounded memory.
 std::string standardInput() {
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  std::string text;
+  char block[1 << 16];
+  while (text.size() <= maxTranscriptBytes) {
+    std::cin.read(block, static_cast<std::streamsize>(std::min(sizeof block, maxTranscriptBytes + 1 - text.size())));
+    if (std::cin.gcount() <= 0) break;
+    text.append(block, static_cast<std::size_t>(std::cin.gcount()));
+  }
+  return text;
 }
 
 DesignResponse designOfInput(const Request& request) {

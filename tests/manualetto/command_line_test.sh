@@ -88,15 +88,26 @@ refused_input() {
   if ! head -n 1 "$work/err" | grep -q '^manualetto: '; then fail "$* <<< $input -> messaggio mancante"; return; fi
   passed=$((passed + 1))
 }
+credit='Celle del 2° ordine in cascata per filtri a capacità commutate\r\n'
 design='Se volete il Chebisheff premete s altrimenti altro? s\r\nNumero dei poli del filtro passabasso prototipo: n=? 2\r\n'
 design="${design}Ondulazione picco-picco in banda passante in db, r=? 1\r\n"
-design="${design}QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? 0\r\n"
-design="${design}Ωn= 1.050004  Qn= .9564608 \r\nSe vuoi continuare premi s, se no altro? n\r\n"
+design="${design}QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? 0\r\n${credit}"
+cell='Ωn= 1.050004  Qn= .9564608 \r\n'
+end="${credit}Se vuoi continuare premi s, se no altro? n\r\n"
+zero_run='Se volete il Chebisheff premete s altrimenti altro? n\r\n'
+zero_run="${zero_run}Quanti poli ha il filtro passabasso prototipo: poli=? 2\r\nQual'è il QBP totale del passabanda =? 10\r\n"
+zero_run="${zero_run}Ωn= 2         Qn= 1000000 \r\nI corrispondenti del passa banda sono:fcn= 1.104988     Qn= 5882012 \r\n"
+zero_run="${zero_run}I corrispondenti del passa banda sono:fcn= .9049876     Qn= 4817382 \r\n"
+zero_run="${zero_run}Se vuoi continuare premi s, se no altro? n\r\n"
 refused_input '' risposta --tabella
 refused_input 'nothing here\n' risposta --tabella
-refused_input "$design" risposta --tabella --progetto 2
-refused_input "${design%Ωn=*}Ωn= 1.0x0004  Qn= .9564608 \r\n" risposta --tabella
-refused_input "${design%Ωn=*}Ωn= 1.050004  Qn= 1000000 \r\nSe vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+refused_input "$design$cell$end" risposta --tabella --progetto 2
+refused_input "${design}Ωn= 1.0x0004  Qn= .9564608 \r\n$end" risposta --tabella
+refused_input "$zero_run" risposta --tabella
+# Cut short: a listing without its end, a Chebyshev design cut at its wait.
+refused_input "$design$cell" risposta --tabella
+refused_input "$design${cell}Se vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+design="$design$cell$end"
 # circuito: a low-pass design (QBP 0) is no band-pass; a clock far from
 # every section's reach; and no netlist is left behind by a refusal.
 refused_input "$design" circuito --f0 1000 --netlist "$work/refused.cir"
