@@ -298,7 +298,14 @@ class TranscriptReader {
 
 Outcome TranscriptReader::read(const Line& line) {
   const std::string_view text = line.text;
-  // 1. The endings that cut a run short.
+  // 1. The continue question: the listing before it is over even when a
+  // break stops its answer.
+  if (text.starts_with(continueQuestion) && !wrapped.has_value()) {
+    readContinueAnswer(line);
+    if (text.ends_with(breakMark)) readReport(false);
+    return std::nullopt;
+  }
+  // 2. The endings that cut a run short.
   if (const auto message = reportMessage(text)) {
     readReport(*message == endOfInput);
     return std::nullopt;
@@ -307,19 +314,15 @@ Outcome TranscriptReader::read(const Line& line) {
     readReport(false);
     return std::nullopt;
   }
-  // 2. The "Qn=" item of a band-pass line, alone on the next line.
+  // 3. The "Qn=" item of a band-pass line, alone on the next line.
   if (wrapped.has_value()) {
     if (!line.terminated) return std::nullopt;
     if (text.starts_with(qLabel)) return readWrappedQ(line);
     return errorAt(wrapped->line, "cella passabanda senza Qn=");
   }
-  // 3. The questions that begin and end a run, then those inside it.
+  // 4. The question that begins a run, then those inside it.
   if (text.starts_with(pathQuestion)) {
     readPathAnswer(line);
-    return std::nullopt;
-  }
-  if (text.starts_with(continueQuestion)) {
-    readContinueAnswer(line);
     return std::nullopt;
   }
   for (const Question& question : questions) {
@@ -328,7 +331,7 @@ Outcome TranscriptReader::read(const Line& line) {
       return std::nullopt;
     }
   }
-  // 4. The listing of the open run, and its end.
+  // 5. The listing of the open run, and its end.
   if (!run.has_value() || !line.terminated) return std::nullopt;
   if (text == creditLine) {
     readCreditLine();
