@@ -75,6 +75,21 @@ refused circuito --f0 1000 --serie E7
 refused circuito --f0 1000 --rapporto 75
 refused circuito --f0 1000 --guadagno 0
 refused circuito --f0 1000 --clock 0
+# Frequencies outside their ranges: f0 from 0.1 Hz to 1 MHz, the clock
+# from 1 Hz to 200 MHz, other frequencies in Hz from 0.01 Hz to 100 MHz,
+# normalised ones from 1E-06 to 1E+06.
+refused circuito --f0 1e-30
+refused circuito --f0 0.09
+refused circuito --f0 1.1e6
+refused circuito --f0 3e38
+refused circuito --f0 1000 --clock 0.5
+refused circuito --f0 1000 --clock 3e8
+refused risposta --tabella --f0 2e6
+refused risposta --tabella --f0 1000 --da 0.001 --a 2000
+refused risposta --tabella --da 1e-9 --a 2
+refused risposta --tabella --f0 1000 --banda 900 2e8 --ripple 1
+refused specifiche --banda 1 1e30 --ripple 1 --attenuazione 40 --arresto 1e35
+refused specifiche --banda 0.001 1 --ripple 1 --attenuazione 40 --arresto 2
 
 # A transcript that holds no usable design: status 2, nothing on stdout,
 # the message on stderr.
@@ -163,6 +178,8 @@ accepted_input risposta --tabella
 accepted_input risposta --tabella --punti 2 --da 0.5 --a 2
 accepted_input risposta --tabella --f0 1000 --da 500 --a 2000
 accepted_input risposta --tabella --progetto 1
+accepted_input risposta --tabella --f0 0.1 --da 0.01 --a 1
+accepted_input risposta --tabella --f0 1e6 --da 1e4 --a 1e8
 
 # Pictures: the file named, or the default in the current folder; one that
 # cannot be written is status 1 and leaves nothing behind.
