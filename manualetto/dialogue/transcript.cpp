@@ -402,6 +402,9 @@ void TranscriptReader::readContinueAnswer(const Line& line) {
   const std::string* accepted = std::get_if<std::string>(&answer);
   if (accepted == nullptr) return;  // refused: asked again
   session = *accepted == "s" ? Session::Continues : Session::Ended;
+  // The end of the session makes the design before final: nothing later
+  // gives it zeros.
+  if (session == Session::Ended) pairable.reset();
 }
 
 // An error report or "*Break*" ends the program: the open run is no design
