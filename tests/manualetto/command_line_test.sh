@@ -68,6 +68,7 @@ refused nomogramma butterworth --norm fase
 refused nomogramma ellittico --ripple 1
 refused nomogramma butterworth --poli 21
 refused nomogramma chebisheff --ripple 1 --selettivita 2
+refused nomogramma ellittico --ripple 1 --attenuazione 2 --tabella --poli 20
 refused circuito
 refused circuito --f0 0
 refused circuito --f0 -10
