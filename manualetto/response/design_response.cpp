@@ -66,12 +66,9 @@ std::string printed(double value) { return typedNumber(static_cast<long double>(
 // pole whose Q is not (an unstable one, or one on the axis).
 void checkCell(int line, const char* frequencyLabel, double frequency, std::optional<double> q) {
   if (!(frequency > 0)) {
-    refuseCell(line, std::string(frequencyLabel) + " " + printed(frequency) +
-                         " non va: la frequenza di una cella deve essere maggiore di 0");
+    refuseCell(line, std::string(frequencyLabel) + " " + printed(frequency) + ": la frequenza di una cella va sopra 0");
   }
-  if (q && !(*q > 0)) {
-    refuseCell(line, "Qn=" + printed(*q) + " non va: con Qn <= 0 la cella è instabile, Qn deve essere maggiore di 0");
-  }
+  if (q && !(*q > 0)) refuseCell(line, "Qn=" + printed(*q) + ": con Qn <= 0 la cella è instabile");
 }
 
 void checkRun(const Run& run, bool zeros, bool bandpass) {
@@ -96,9 +93,8 @@ std::optional<double> bandpassQbp(const Run& run) {
 void checkZeroQbp(const Design& design) {
   if (!design.zeros || design.poles.prototype.empty()) return;
   if (bandpassQbp(design.poles) == bandpassQbp(*design.zeros)) return;
-  refuseCell(design.zeros->prototype.front().line,
-             "gli zeri hanno QBP=" + shown(design.zeros->qbp) + ", i poli del loro progetto QBP=" +
-                 shown(design.poles.qbp) + ": vanno dati con lo stesso QBP");
+  refuseCell(design.zeros->prototype.front().line, "zeri con QBP=" + shown(design.zeros->qbp) + " e poli con QBP=" +
+                                                       shown(design.poles.qbp) + ": il QBP va dato uguale");
 }
 
 std::string cellsText(int count, const char* one, const char* many) {

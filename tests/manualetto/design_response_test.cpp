@@ -132,14 +132,14 @@ TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
   } cases[] = {
       {"zeros alone", zerosAlone, "il progetto non ha celle di poli"},
       {"more zeros than poles", moreZeros, "il progetto ha più celle di zeri (4) che di poli (1)"},
-      {"Ωn = 0", designsOf("manual_omega_zero.txt").at(0), "riga 40: Ωn= 0 non va"},
+      {"Ωn = 0", designsOf("manual_omega_zero.txt").at(0), "riga 40: Ωn= 0: la frequenza di una cella va sopra 0"},
       {"Ωn < 0", designOf(Path::Manual, 10.0, {{-1.0, .7071068, 40}}, {{{1.0, 7.0, 41}, {1.0, 7.0, 42}}}),
-       "riga 40: Ωn= -1 non va"},
-      {"Qn < 0", designsOf("manual_negative_q.txt").at(0), "riga 48: Qn=-2 non va"},
+       "riga 40: Ωn= -1: la frequenza"},
+      {"Qn < 0", designsOf("manual_negative_q.txt").at(0), "riga 48: Qn=-2: con Qn <= 0 la cella è instabile"},
       {"fcn <= 0", designOf(Path::Chebyshev, 10.0, {{1.0, .7071068, 40}}, {{{1.0, 7.0, 41}, {0.0, 7.0, 42}}}),
-       "riga 42: fcn= 0 non va"},
-      {"zeros with another QBP", otherQbp, "riga 83: gli zeri hanno QBP=5, i poli del loro progetto QBP=10"},
-      {"band-pass zeros of low-pass poles", lowpassZeros, "riga 60: gli zeri hanno QBP=10, i poli del loro progetto QBP=-1"},
+       "riga 42: fcn= 0: la frequenza"},
+      {"zeros with another QBP", otherQbp, "riga 83: zeri con QBP=5 e poli con QBP=10: il QBP va dato uguale"},
+      {"band-pass zeros of low-pass poles", lowpassZeros, "riga 60: zeri con QBP=10 e poli con QBP=-1"},
   };
   for (const Case& c : cases) {
     try {
