@@ -19,16 +19,33 @@ fail() {
   failed=$((failed + 1))
 }
 
-# bounded [-80] INPUT ARGS...: manualetto under 1 GB of address space and
-# 30 s, on INPUT: status 2, no output, one line on stderr (with -80, of at
-# most 80 columns).
+# The memory a run may take: 1 GB of address space, or, for a build whose
+# sanitizer reserves more than that from the start, 1 GB resident.
+if (ulimit -v 1000000 && "$manualetto" --version) >/dev/null 2>&1; then
+  address_limit=1000000
+else
+  address_limit=unlimited
+fi
+limited() {  # limited ARGS...: manualetto within 30 s and that memory
+  if [ -x /usr/bin/time ]; then
+    (ulimit -v "$address_limit" && timeout 30 /usr/bin/time -f %M -o "$work/rss" "$manualetto" "$@")
+  else
+    echo 0 >"$work/rss"
+    (ulimit -v "$address_limit" && timeout 30 "$manualetto" "$@")
+  fi
+}
+
+# bounded [-80] INPUT ARGS...: manualetto within 30 s and 1 GB, on INPUT:
+# status 2, no output, one line on stderr (with -80, of at most 80
+# columns).
 bounded() {
   narrow=0
   if [ "$1" = -80 ]; then narrow=1; shift; fi
   input=$1
   shift
-  (ulimit -v 1000000 && timeout 30 "$manualetto" "$@" <"$input" >"$work/out" 2>"$work/err")
+  limited "$@" <"$input" >"$work/out" 2>"$work/err"
   status=$?
+  if [ "$(tail -n 1 "$work/rss")" -gt 1000000 ]; then fail "$* < $input: $(tail -n 1 "$work/rss") kB"; return; fi
   if [ "$status" -ne 2 ]; then fail "$* < $input: stato $status, $(head -c 200 "$work/err")"; return; fi
   if [ -s "$work/out" ]; then fail "$* < $input: stdout non vuoto"; return; fi
   if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q '^manualetto: ' "$work/err"; then
@@ -50,7 +67,7 @@ bounded -80 /dev/zero risposta --tabella
 bounded -80 /dev/zero circuito --f0 1000
 size=$(wc -c <"$design")
 { head -c $((16777216 - size)) /dev/zero | tr '\0' '\n'; cat "$design"; } >"$work/limit"
-(ulimit -v 1000000 && timeout 30 "$manualetto" risposta --tabella --punti 3 <"$work/limit" >"$work/out" 2>"$work/err")
+limited risposta --tabella --punti 3 <"$work/limit" >"$work/out" 2>"$work/err"
 if [ $? -ne 0 ] || [ "$(wc -l <"$work/out")" -ne 4 ]; then
   fail "16 MiB con un progetto alla fine: $(head -c 200 "$work/err")"
 else
