@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "manualetto/dialogue/typed_number.h"
 #include "text/cp437.h"
 #include "text/dialogue_text.h"
 #include "text/number_parse.h"
@@ -202,7 +203,7 @@ std::string countText(double count) {
 }
 
 std::string answerName(const Run& run) {
-  return run.path == Path::Chebyshev ? "n=" + countText(*run.poles) : "poli=" + countText(*run.poles);
+  return (run.path == Path::Chebyshev ? "n=" : "poli=") + typedNumber(static_cast<long double>(*run.poles));
 }
 
 // What a run that reached its end lacks of what its answers ask for, or
@@ -286,7 +287,6 @@ class TranscriptReader {
   void endRun();
   void stopRun(const std::string& cause);
   void placeRun(Run done, std::string cutShort);
-  void markPending(const std::string& what);
 
   TranscriptLimits limits_;
   std::optional<Run> run;
@@ -355,7 +355,6 @@ void TranscriptReader::openRun(Path path, const Line& line) {
   session = Session::Ended;
   run = Run{};
   run->path = path;
-  run->firstLine = line.number;
   credits = 0;
 }
 

@@ -120,7 +120,6 @@ struct Run {
   // entry for each entry of `prototype`.
   std::vector<std::vector<BandpassCellRead>> bandpass;
   bool complete = false;  // reached its end (rule 2)
-  int firstLine = 0;      // the line that opened it
 };
 
 // isZeroRun: a manual run with prototype cells, every one of them with
