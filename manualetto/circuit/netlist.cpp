@@ -10,10 +10,13 @@ namespace manualetto {
 
 namespace {
 
-// The integrators' capacitors, and the resistor that gives their nodes a
-// path to ground: its pole lies at 1/(2π·1e12·1e-9) ≈ 1.6e-4 Hz.
-constexpr double integratorFarads = 1e-9;
-constexpr double leakOhms = 1e12;
+// The integrators: a transconductance into a capacitor, scaled with fi so
+// that its time constant stays 1/(2π·fi) (1 nF at fi = 1 kHz, 1 µF at
+// 1 Hz), and a resistor to ground that gives the node a path for the
+// operating point while it costs the integrator nothing that shows: its
+// gain at DC is leakGain, its pole at fi/leakGain, whatever fi is.
+constexpr double integratorSiemens = 2.0 * std::numbers::pi * 1e3 * 1e-9;
+constexpr double leakGain = 1e9;
 // The open-loop gain of the ideal op-amps.
 constexpr double opAmpGain = 1e7;
 
@@ -27,7 +30,9 @@ std::string node(int section) { return section == 0 ? "in" : "bp" + std::to_stri
 
 std::string sectionDeck(int index, const CircuitSection& s, double fiHz) {
   const std::string name = "sezione" + std::to_string(index);
-  const double gm = 2.0 * std::numbers::pi * fiHz * integratorFarads;
+  const double gm = integratorSiemens;
+  const double farads = gm / (2.0 * std::numbers::pi * fiHz);
+  const double leakOhms = leakGain / gm;
   std::string deck = "* Sezione " + std::to_string(index) + ": fc = " + number(s.fcHz) + " Hz, Q = " + number(s.q);
   if (s.notch) deck += ", zeri a " + number(*s.fzHz) + " Hz";
   deck += "\n* ottenuti f0 = " + number(s.fit.f0Hz) + " Hz, Q = " + number(s.fit.q);
@@ -37,9 +42,9 @@ std::string sectionDeck(int index, const CircuitSection& s, double fiHz) {
   deck += "R1 in s " + number(s.r1) + "\nR2 hp s " + number(s.fit.r2) + "\nR3 bp s " + number(s.fit.r3) + "\nR4 lp s " +
           number(s.fit.r4) + "\nEsomma hp 0 0 s " + number(opAmpGain) + "\n";
   deck += "* integratori, guadagno unitario a fi: BP = (wi/s)*HP, LP = (wi/s)*BP\n";
-  deck += "Gbp 0 ibp hp 0 " + number(gm) + "\nCbp ibp 0 " + number(integratorFarads) + "\nRbp ibp 0 " +
+  deck += "Gbp 0 ibp hp 0 " + number(gm) + "\nCbp ibp 0 " + number(farads) + "\nRbp ibp 0 " +
           number(leakOhms) + "\nEbp bp 0 ibp 0 1\n";
-  deck += "Glp 0 ilp bp 0 " + number(gm) + "\nClp ilp 0 " + number(integratorFarads) + "\nRlp ilp 0 " +
+  deck += "Glp 0 ilp bp 0 " + number(gm) + "\nClp ilp 0 " + number(farads) + "\nRlp ilp 0 " +
           number(leakOhms) + "\nElp lp 0 ilp 0 1\n";
   if (s.notch) {
     deck += "* amplificatore esterno degli zeri: notch = -(Rg/Rh)*HP - (Rg/Rl)*LP\n";

@@ -8,7 +8,9 @@
 // that node; BP = (ωi/s)·HP and LP = (ωi/s)·BP are integrators of unity
 // gain at fi = fCLK/ratio, each a current source into a capacitor with a
 // large resistor to ground (for the operating point) and a unity buffer
-// that drives the resistors. A notch section adds the external op-amp,
+// that drives the resistors; the capacitor scales with 1/fi and the
+// resistor keeps the integrator's DC gain at 1e9, so that the deck is the
+// same circuit at every f0, only its frequency scale changes. A notch section adds the external op-amp,
 // HP through Rh and LP through Rl into Rg. The section outputs are the
 // nodes bp1 .. bpK in cascade order (the notch output, for a notch
 // section), the filter's output is `out`, the input `Vin in 0 AC 1`.

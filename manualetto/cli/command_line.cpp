@@ -207,6 +207,39 @@ std::optional<long double> frequencyOption(const RawLine& line, Option option) {
   return value;
 }
 
+// The ranges of the frequencies: f0 and the clock, which the circuit and
+// its netlist are built for, and the other frequencies in Hz (the band,
+// the stop edges, the table's range with --f0) or normalised (centre 1).
+struct FrequencyRange {
+  long double lowest, highest;
+  const char* unit;
+  const char* text;
+};
+constexpr FrequencyRange centreRange{0.1L, 1e6L, " Hz", "da 0.1 Hz a 1 MHz"};
+constexpr FrequencyRange clockRange{1.0L, 2e8L, " Hz", "da 1 Hz a 200 MHz"};
+constexpr FrequencyRange hertzRange{0.01L, 1e8L, " Hz", "da 0.01 Hz a 100 MHz"};
+constexpr FrequencyRange normalisedRange{1e-6L, 1e6L, "", "da 1E-06 a 1000000 (senza --f0, centro 1)"};
+
+void checkRange(Option option, std::optional<long double> value, const FrequencyRange& range) {
+  if (!value || (*value >= range.lowest && *value <= range.highest)) return;
+  throw UsageError(nameOf(option) + " " + typedNumber(*value) + range.unit + " esce dal campo " + range.text);
+}
+
+// Every frequency of the request within its range.
+void checkFrequencies(const Request& request) {
+  checkRange(Option::CentreHz, request.centreHz, centreRange);
+  checkRange(Option::Clock, request.clockHz, clockRange);
+  const bool hertz = request.action == Action::Requirements || request.centreHz.has_value();
+  const FrequencyRange& edges = hertz ? hertzRange : normalisedRange;
+  if (request.band) {
+    checkRange(Option::Band, request.band->first, edges);
+    checkRange(Option::Band, request.band->second, edges);
+  }
+  for (long double edge : request.stopEdges) checkRange(Option::StopEdges, edge, edges);
+  checkRange(Option::From, request.from, edges);
+  checkRange(Option::To, request.to, edges);
+}
+
 std::string textOption(const RawLine& line, Option option) {
   const auto found = line.options.find(option);
   if (found == line.options.end()) return "";
@@ -461,6 +494,7 @@ Request requestOf(const std::vector<std::string_view>& args) {
   if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
   if (command.action == Action::Circuit) readCircuitOptions(line, request);
   if (command.action == Action::Table && given(line, Option::Script)) request.action = Action::Script;
+  checkFrequencies(request);
   return request;
 }
 

@@ -14,6 +14,7 @@
 #include "manualetto/cli/command_line.h"
 #include "manualetto/cli/usage_text.h"
 #include "manualetto/dialogue/script_text.h"
+#include "manualetto/dialogue/typed_number.h"
 #include "manualetto/dialogue/transcript.h"
 #include "manualetto/files/output_file.h"
 #include "manualetto/numerics/refusal.h"
@@ -77,8 +78,17 @@ std::string outputPath(const Request& request, const char* fallback) {
 
 // ---------------------------------------------------------------- the input
 
+// Standard input up to one byte beyond the largest transcript read, so
+// that an endless input (/dev/zero) is refused in bounded memory.
 std::string standardInput() {
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  std::string text;
+  char block[1 << 16];
+  while (text.size() <= maxTranscriptBytes) {
+    std::cin.read(block, static_cast<std::streamsize>(std::min(sizeof block, maxTranscriptBytes + 1 - text.size())));
+    if (std::cin.gcount() <= 0) break;
+    text.append(block, static_cast<std::size_t>(std::cin.gcount()));
+  }
+  return text;
 }
 
 DesignResponse designOfInput(const Request& request) {
@@ -93,6 +103,11 @@ DesignResponse designOfInput(const Request& request) {
 
 // ---------------------------------------------------------------- the commands
 
+[[noreturn]] void refuseScript(long double qbp) {
+  throw UsageError("con QBP=" + typedNumber(qbp) +
+                   " passabanda uscirebbe dalla singola precisione nei suoi conti: il copione non si può dare");
+}
+
 std::string prototypeText(const PrototypeSpec& spec, bool script, long double qbp) {
   const PrototypeTable table = prototypeTable(spec);
   if (!fitsPassabanda(table)) {
@@ -100,6 +115,7 @@ std::string prototypeText(const PrototypeSpec& spec, bool script, long double qb
         "la tabella non si può dare a passabanda: i suoi valori escono dalla "
         "singola precisione (oltre 3.4E+38 o sotto 1.2E-38) o Ωs non si distingue da 1");
   }
+  if (script && (!conversionFits(table.poles, qbp) || !conversionFits(table.zeros, qbp))) refuseScript(qbp);
   return script ? scriptText(table, spec.poles, qbp) : tablePage(spec, table);
 }
 
@@ -122,7 +138,14 @@ std::string requirementsScript(const RequirementFigures& figures, const Response
   if (!order.poles) {
     throw UsageError("questa risposta vorrebbe più di " + std::to_string(maxPoles) + " poli: scegline un'altra");
   }
-  if (order.response == Response::Chebyshev) return chebyshevPathScript(*order.poles, figures.rippleDb, figures.qbp);
+  if (order.response == Response::Chebyshev) {
+    const PrototypeTable table = prototypeTable(orderSpec(figures, order));
+    if (!chebyshevPathFits(table.poles, figures.rippleDb, figures.qbp)) {
+      throw UsageError("con r=" + typedNumber(figures.rippleDb) + " dB e QBP=" + typedNumber(figures.qbp) +
+                       " passabanda uscirebbe dalla singola precisione nei suoi conti: il copione non si può dare");
+    }
+    return chebyshevPathScript(*order.poles, figures.rippleDb, figures.qbp);
+  }
   return prototypeText(orderSpec(figures, order), true, figures.qbp);
 }
 

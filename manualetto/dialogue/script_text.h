@@ -16,6 +16,7 @@
 #pragma once
 #include <string>
 
+#include "manualetto/prototype/prototype_cell.h"
 #include "manualetto/prototype/prototype_table.h"
 
 namespace manualetto {
@@ -24,6 +25,26 @@ namespace manualetto {
 // answer ended by "\n"; numbers as typedNumber.
 // Example (butterworth 2, QBP 10): "n\n2\n10\n1\n.7071068\nn\n".
 std::string scriptText(const PrototypeTable& table, int poles, long double qbp);
+
+// The largest magnitude that a script may lead passabanda to work with:
+// 10^30, well inside single precision (3.4E+38), so that the rounding of
+// the typed values cannot take it over.
+inline constexpr long double passabandaMargin = 1e30L;
+
+// conversionFits: whether passabanda turns each cell into its band-pass
+// cells at QBP `qbp` with every value it works out, squares included,
+// within passabandaMargin and away from zero where it divides: worked out
+// here by the same steps, from the cells as typed. A tiny QBP makes
+// passabanda overflow.
+// Example: conversionFits(butterworth 4, 10) is true; (butterworth 4,
+// 1E-15) is false.
+bool conversionFits(const CellList& cells, long double qbp);
+
+// chebyshevPathFits: whether passabanda's Chebyshev path for n, r and QBP
+// (its cells `cells`) stays within passabandaMargin: the ripple factor
+// √(10^(r/10) − 1) and, with QBP > 0, the conversion of each cell.
+// Example: (chebisheff 4 --ripple 1, 1, 10) fits; r = 800 dB does not.
+bool chebyshevPathFits(const CellList& cells, long double rippleDb, long double qbp);
 
 // chebyshevPathScript: passabanda's own Chebyshev path for n, r and QBP:
 // "s", the three answers, an empty answer for each wait (before cells 4,

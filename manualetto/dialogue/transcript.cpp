@@ -3,10 +3,13 @@
 #include "manualetto/dialogue/transcript.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "manualetto/dialogue/typed_number.h"
 #include "text/cp437.h"
 #include "text/dialogue_text.h"
 #include "text/number_parse.h"
@@ -48,6 +51,16 @@ constexpr std::array questions = {
     Question{text::askedOf<dialogue::manualQbpQuestion>(), Path::Manual, Answer::Qbp},
 };
 
+// The credit line that passabanda prints before and after a Chebyshev
+// listing (and before the manual path's questions).
+constexpr std::string_view creditLine = "Celle del 2° ordine in cascata per filtri a capacità commutate";
+
+// An error message fits a screen line of 80 columns after the program's
+// name ("manualetto: ").
+constexpr std::size_t messageColumns = 66;
+// The fewest characters a quoted line keeps, however long the message.
+constexpr std::size_t leastQuoteColumns = 16;
+
 // ---------------------------------------------------------------- lines
 
 struct Line {
@@ -65,20 +78,35 @@ std::string cleanText(std::string_view bytes) {
   return clean;
 }
 
-// The lines of the text, split at LF, each without the CR of a CR LF end.
-std::vector<Line> splitLines(std::string_view utf8) {
-  std::vector<Line> lines;
-  int number = 0;
-  while (!utf8.empty()) {
-    const auto end = utf8.find('\n');
-    std::string_view raw = utf8.substr(0, end);
+// The lines of the text one at a time, split at LF, each without the CR of
+// a CR LF end: only the line being read is held.
+class LineSource {
+ public:
+  explicit LineSource(std::string_view text) : rest_(text) {}
+
+  bool next(Line& line) {
+    if (rest_.empty()) return false;
+    const auto end = rest_.find('\n');
+    std::string_view raw = rest_.substr(0, end);
     const bool terminated = end != std::string_view::npos;
-    utf8.remove_prefix(terminated ? end + 1 : utf8.size());
+    rest_.remove_prefix(terminated ? end + 1 : rest_.size());
     if (terminated && raw.ends_with('\r')) raw.remove_suffix(1);
-    lines.push_back(Line{cleanText(raw), ++number, terminated});
+    line = Line{cleanText(raw), ++number_, terminated};
+    return true;
   }
-  return lines;
+
+ private:
+  std::string_view rest_;
+  int number_ = 0;
+};
+
+std::size_t columnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (const char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
 }
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // ---------------------------------------------------------------- numbers
 
@@ -128,8 +156,10 @@ std::optional<std::string_view> reportMessage(std::string_view line) {
 }
 
 TranscriptError errorAt(const Line& line, std::string_view what) {
-  return TranscriptError{"riga " + std::to_string(line.number) + ": " + std::string(what) + " «" + line.text + "»",
-                         line.number};
+  const std::string head = "riga " + std::to_string(line.number) + ": " + std::string(what) + " ";
+  const std::size_t used = columnsOf(head);
+  const std::size_t room = used + leastQuoteColumns < messageColumns ? messageColumns - used : leastQuoteColumns;
+  return TranscriptError{head + quotedLine(line.text, room), line.number};
 }
 
 // ---------------------------------------------------------------- runs
@@ -138,7 +168,86 @@ TranscriptError errorAt(const Line& line, std::string_view what) {
 // for a low-pass Chebyshev listing, one for a real pole, two for a pair.
 std::size_t bandpassLinesOf(const Run& run, const PrototypeCellRead& cell) {
   if (run.path == Path::Chebyshev && run.qbp.has_value() && *run.qbp <= 0) return 0;
-  return cell.q == 0.5 || cell.omega == 0 ? 1 : 2;
+  return std::fabs(cell.q) == 0.5 || cell.omega == 0 ? 1 : 2;
+}
+
+// passabanda's rounding of a count to a 32-bit integer, ties to even, or
+// nothing beyond that range (where it stops with "Overflow").
+std::optional<double> roundedCount(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(std::fabs(rounded) < 2147483648.0)) return std::nullopt;
+  return rounded;
+}
+
+// The prototype cells that passabanda lists for the run's n (Chebyshev) or
+// poli (manual), when that answer is known.
+std::optional<double> expectedCells(const Run& run) {
+  if (!run.poles.has_value()) return std::nullopt;
+  const float n = static_cast<float>(*run.poles);
+  const auto rounded = roundedCount(n);
+  if (!rounded) return std::nullopt;
+  const bool odd = std::fmod(*rounded, 2.0) != 0.0;
+  float limit = 0;
+  if (run.path == Path::Chebyshev) {
+    limit = static_cast<float>((odd ? 1.0 : 0.0) + std::floor(n / 2.0f));
+  } else {
+    limit = (odd ? static_cast<float>(n + 1.0f) : n) / 2.0f;
+  }
+  return limit >= 1.0f ? std::floor(static_cast<double>(limit)) : 0.0;
+}
+
+std::string countText(double count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", count);
+  return text;
+}
+
+std::string answerName(const Run& run) {
+  return (run.path == Path::Chebyshev ? "n=" : "poli=") + typedNumber(static_cast<long double>(*run.poles));
+}
+
+// What a run that reached its end lacks of what its answers ask for, or
+// an empty text.
+std::string missingOf(const Run& run) {
+  const auto expected = expectedCells(run);
+  const double cells = static_cast<double>(run.prototype.size());
+  if (expected && cells < *expected) {
+    return "ha " + countText(cells) + " delle " + countText(*expected) + " celle del prototipo di " + answerName(run);
+  }
+  if (expected && cells > *expected) {
+    return "ha " + countText(cells) + " celle del prototipo, più delle " + countText(*expected) + " di " +
+           answerName(run);
+  }
+  for (std::size_t i = 0; i < run.prototype.size(); ++i) {
+    const std::size_t wanted = bandpassLinesOf(run, run.prototype[i]);
+    if (run.bandpass[i].size() != wanted) {
+      return "la cella della riga " + std::to_string(run.prototype[i].line) + " ha " +
+             std::to_string(run.bandpass[i].size()) + " righe del passabanda invece di " + std::to_string(wanted);
+    }
+  }
+  return {};
+}
+
+// The cells of a run that stopped before its end: "ha 3 delle 4 celle del
+// prototipo".
+std::string reachedText(const Run& run) {
+  const auto expected = expectedCells(run);
+  const double cells = static_cast<double>(run.prototype.size());
+  if (cells == 0) return "non ha celle del prototipo";
+  if (expected && cells < *expected) {
+    return "ha " + countText(cells) + " delle " + countText(*expected) + " celle del prototipo";
+  }
+  return "ha " + countText(cells) + (cells == 1 ? " cella" : " celle") + " del prototipo";
+}
+
+// A manual run with no cell yet, or with zero cells only: what follows may
+// make it a zero run.
+bool mayBeZeros(const Run& run) {
+  if (run.path != Path::Manual) return false;
+  for (const PrototypeCellRead& cell : run.prototype) {
+    if (!(cell.q >= zeroCellQ)) return false;
+  }
+  return true;
 }
 
 // An fc read on a band-pass line whose "Qn=" item went to the next line.
@@ -149,10 +258,18 @@ struct WrappedCell {
 
 using Outcome = std::optional<TranscriptError>;
 
+// Whether the session of passabanda goes on after the end of a design.
+enum class Session {
+  Ended,       // the continue question was answered, not "s"; or no design yet
+  Continues,   // answered "s"
+  Unanswered,  // not (yet) answered
+};
+
 class TranscriptReader {
  public:
+  explicit TranscriptReader(const TranscriptLimits& limits) : limits_(limits) {}
   Outcome read(const Line& line);
-  void finish() { endRun(); }
+  void finish();
   std::vector<Design> designs;
 
  private:
@@ -163,44 +280,49 @@ class TranscriptReader {
   Outcome addBandpass(BandpassCellRead cell, const Line& line);
   void readPathAnswer(const Line& line);
   void readAnswer(const Question& question, const Line& line);
+  void readContinueAnswer(const Line& line);
+  void readCreditLine();
+  void readReport(bool inputRanOut);
+  void openRun(Path path, const Line& line);
   void endRun();
-  void cutRun();
-  void closeRun();
+  void stopRun(const std::string& cause);
+  void placeRun(Run done, std::string cutShort);
 
+  TranscriptLimits limits_;
   std::optional<Run> run;
+  int credits = 0;  // credit lines of the open run
   std::optional<WrappedCell> wrapped;
   std::optional<std::size_t> pairable;  // the design that a zero run may join
+  Session session = Session::Ended;
 };
 
 Outcome TranscriptReader::read(const Line& line) {
   const std::string_view text = line.text;
-  // 1. The endings that cut a run short.
+  // 1. The continue question: the listing before it is over even when a
+  // break stops its answer.
+  if (text.starts_with(continueQuestion) && !wrapped.has_value()) {
+    readContinueAnswer(line);
+    if (text.ends_with(breakMark)) readReport(false);
+    return std::nullopt;
+  }
+  // 2. The endings that cut a run short.
   if (const auto message = reportMessage(text)) {
-    if (*message == endOfInput) {
-      endRun();
-    } else {
-      cutRun();
-    }
+    readReport(*message == endOfInput);
     return std::nullopt;
   }
   if (text.ends_with(breakMark)) {
-    cutRun();
+    readReport(false);
     return std::nullopt;
   }
-  // 2. The "Qn=" item of a band-pass line, alone on the next line.
+  // 3. The "Qn=" item of a band-pass line, alone on the next line.
   if (wrapped.has_value()) {
     if (!line.terminated) return std::nullopt;
     if (text.starts_with(qLabel)) return readWrappedQ(line);
     return errorAt(wrapped->line, "cella passabanda senza Qn=");
   }
-  // 3. The questions that begin and end a run, then those inside it.
+  // 4. The question that begins a run, then those inside it.
   if (text.starts_with(pathQuestion)) {
     readPathAnswer(line);
-    return std::nullopt;
-  }
-  if (text.starts_with(continueQuestion)) {
-    if (run.has_value()) run->complete = true;
-    closeRun();
     return std::nullopt;
   }
   for (const Question& question : questions) {
@@ -209,8 +331,12 @@ Outcome TranscriptReader::read(const Line& line) {
       return std::nullopt;
     }
   }
-  // 4. The listing of the open run.
+  // 5. The listing of the open run, and its end.
   if (!run.has_value() || !line.terminated) return std::nullopt;
+  if (text == creditLine) {
+    readCreditLine();
+    return std::nullopt;
+  }
   return readListing(line);
 }
 
@@ -220,22 +346,29 @@ Outcome TranscriptReader::readListing(const Line& line) {
   return std::nullopt;
 }
 
+// A new run: the one still open never reached its end (the seam of a
+// printer copy). Whether the design before may take its zeros depends on
+// the session the run belongs to.
+void TranscriptReader::openRun(Path path, const Line& line) {
+  if (run.has_value()) stopRun("alla riga " + std::to_string(line.number) + " comincia un altro percorso");
+  if (session == Session::Ended) pairable.reset();
+  session = Session::Ended;
+  run = Run{};
+  run->path = path;
+  credits = 0;
+}
+
 void TranscriptReader::readPathAnswer(const Line& line) {
-  endRun();
   if (!line.terminated) return;
   const std::string entry = text::cp437FromUtf8(std::string_view(line.text).substr(pathQuestion.size()));
   const text::TextAnswer answer = text::scanTextItem(entry);
   const std::string* accepted = std::get_if<std::string>(&answer);
   if (accepted == nullptr) return;  // refused: asked again
-  run = Run{};
-  run->path = *accepted == "s" ? Path::Chebyshev : Path::Manual;
+  openRun(*accepted == "s" ? Path::Chebyshev : Path::Manual, line);
 }
 
 void TranscriptReader::readAnswer(const Question& question, const Line& line) {
-  if (!run.has_value()) {
-    run = Run{};
-    run->path = question.path;
-  }
+  if (!run.has_value()) openRun(question.path, line);
   if (run->path != question.path || !line.terminated) return;
   const auto value = readEntry(std::string_view(line.text).substr(question.prompt.size()));
   if (!value.has_value()) return;  // refused: asked again
@@ -246,6 +379,43 @@ void TranscriptReader::readAnswer(const Question& question, const Line& line) {
   }
 }
 
+// The Chebyshev listing begins and ends with the credit line.
+void TranscriptReader::readCreditLine() {
+  if (run->path != Path::Chebyshev || ++credits < 2) return;
+  endRun();
+}
+
+// The continue question ends a manual run (a Chebyshev one has ended at
+// its credit line); its answer tells whether the session goes on.
+void TranscriptReader::readContinueAnswer(const Line& line) {
+  if (run.has_value()) {
+    if (run->path == Path::Manual) {
+      endRun();
+    } else {
+      stopRun("«Se vuoi continuare…» senza la riga che chiude l'elenco");
+    }
+  }
+  if (!line.terminated) return;
+  const std::string entry = text::cp437FromUtf8(std::string_view(line.text).substr(continueQuestion.size()));
+  const text::TextAnswer answer = text::scanTextItem(entry);
+  const std::string* accepted = std::get_if<std::string>(&answer);
+  if (accepted == nullptr) return;  // refused: asked again
+  session = *accepted == "s" ? Session::Continues : Session::Ended;
+  // The end of the session makes the design before final: nothing later
+  // gives it zeros.
+  if (session == Session::Ended) pairable.reset();
+}
+
+// An error report or "*Break*" ends the program: the open run is no design
+// (rule 1), or one cut short when the input ran out (rule 3).
+void TranscriptReader::readReport(bool inputRanOut) {
+  if (run.has_value() && inputRanOut) stopRun("l'ingresso di passabanda finisce");
+  run.reset();
+  wrapped.reset();
+  pairable.reset();
+  session = Session::Ended;
+}
+
 // "Ωn= .9932296  Qn= 3.559044 "
 Outcome TranscriptReader::readCell(const Line& line) {
   const std::string_view items = std::string_view(line.text).substr(cellStart.size());
@@ -254,7 +424,10 @@ Outcome TranscriptReader::readCell(const Line& line) {
   const auto omega = readPrinted(items.substr(0, at));
   const auto q = readPrinted(items.substr(at + qLabel.size()));
   if (!omega.has_value() || !q.has_value()) return errorAt(line, "cella illeggibile");
-  run->prototype.push_back(PrototypeCellRead{*omega, *q});
+  if (run->prototype.size() >= limits_.runCells) {
+    return errorAt(line, "oltre " + std::to_string(limits_.runCells) + " celle in un progetto");
+  }
+  run->prototype.push_back(PrototypeCellRead{*omega, *q, line.number});
   run->bandpass.emplace_back();
   return std::nullopt;
 }
@@ -275,7 +448,7 @@ Outcome TranscriptReader::readBandpass(const Line& line) {
   }
   const auto q = readPrinted(items.substr(at + qLabel.size()));
   if (!q.has_value()) return errorAt(line, "cella illeggibile");
-  return addBandpass(BandpassCellRead{*fc, *q}, line);
+  return addBandpass(BandpassCellRead{*fc, *q, line.number}, line);
 }
 
 // "Qn= 71.75206 " after a band-pass line that ended at its fc.
@@ -284,54 +457,90 @@ Outcome TranscriptReader::readWrappedQ(const Line& line) {
   if (!q.has_value()) return errorAt(line, "cella illeggibile");
   const WrappedCell cell = std::move(*wrapped);
   wrapped.reset();
-  return addBandpass(BandpassCellRead{cell.fc, *q}, cell.line);
+  return addBandpass(BandpassCellRead{cell.fc, *q, cell.line.number}, cell.line);
 }
 
 Outcome TranscriptReader::addBandpass(BandpassCellRead cell, const Line& line) {
   auto& cells = run->bandpass.back();
-  if (cells.size() == 2) return errorAt(line, "terza cella passabanda della stessa cella del prototipo");
+  if (cells.size() == 2) return errorAt(line, "terza riga passabanda di una cella");
   cells.push_back(cell);
   return std::nullopt;
 }
 
-// The end of the text in the middle of a run: the last prototype cell
-// counts only with all of its band-pass lines.
+// The run reached its end: a design, complete unless it lacks cells its
+// answers ask for.
 void TranscriptReader::endRun() {
-  if (!run.has_value()) return;
-  wrapped.reset();
-  if (!run->prototype.empty() && run->bandpass.back().size() < bandpassLinesOf(*run, run->prototype.back())) {
-    run->prototype.pop_back();
-    run->bandpass.pop_back();
-  }
-  closeRun();
-}
-
-void TranscriptReader::cutRun() {
+  Run done = std::move(*run);
   run.reset();
   wrapped.reset();
-  pairable.reset();
+  done.complete = true;
+  std::string missing = missingOf(done);
+  placeRun(std::move(done), std::move(missing));
+  session = Session::Unanswered;
 }
 
-// The run as a design, as the zeros of the design before it, or as nothing.
-void TranscriptReader::closeRun() {
-  if (!run.has_value()) return;
+// The run stopped before its end (rule 3): it keeps the prototype cells
+// with all of their band-pass lines.
+void TranscriptReader::stopRun(const std::string& cause) {
   Run done = std::move(*run);
+  run.reset();
+  wrapped.reset();
+  if (!done.prototype.empty() && done.bandpass.back().size() < bandpassLinesOf(done, done.prototype.back())) {
+    done.prototype.pop_back();
+    done.bandpass.pop_back();
+  }
+  const std::string reached = reachedText(done);
+  placeRun(std::move(done), reached + ", poi " + cause);
+}
+
+// The run as a design, as the zeros of the design before it, or as nothing
+// (rules 4, 6 and 7).
+void TranscriptReader::placeRun(Run done, std::string cutShort) {
   const std::optional<std::size_t> before = pairable;
-  cutRun();
-  // 1. No cell, no design.
-  if (done.prototype.empty()) return;
-  // 2. Zeros join the design of the run just before, or stand alone.
+  pairable.reset();
+  const bool cut = !cutShort.empty();
+  // 1. A complete run with no cell: no design.
+  if (!cut && done.prototype.empty()) return;
+  // 2. A cut run that may have been the zeros of the design before: that
+  // design is cut short too.
+  if (cut && before && mayBeZeros(done)) {
+    Design& design = designs[*before];
+    if (done.prototype.empty()) {
+      design.cutShort = "il percorso che segue, forse dei suoi zeri, si ferma: " + cutShort;
+      return;
+    }
+    design.cutShort = "i suoi zeri si fermano: " + cutShort;
+    design.zeros = std::move(done);
+    return;
+  }
+  // 3. Zeros join the design of the run just before, or stand alone.
   if (isZeroRun(done)) {
-    if (before.has_value()) {
+    if (before) {
       designs[*before].zeros = std::move(done);
+      if (cut) designs[*before].cutShort = "i suoi zeri: " + cutShort;
     } else {
-      designs.push_back(Design{Run{}, std::move(done)});
+      designs.push_back(Design{Run{}, std::move(done), std::move(cutShort)});
     }
     return;
   }
-  // 3. Poles: a design that the next run may give zeros to.
-  designs.push_back(Design{std::move(done), std::nullopt});
-  pairable = designs.size() - 1;
+  // 4. Poles: a design that the next run may give zeros to.
+  designs.push_back(Design{std::move(done), std::nullopt, std::move(cutShort)});
+  if (!cut) pairable = designs.size() - 1;
+}
+
+// The end of the text: a run still open stopped there, and a design that
+// the session may still have given zeros is cut short (rule 7).
+void TranscriptReader::finish() {
+  if (run.has_value()) {
+    stopRun("il trascritto finisce");
+    return;
+  }
+  if (!pairable || session == Session::Ended) return;
+  designs[*pairable].cutShort = session == Session::Continues
+                                    ? "il trascritto finisce dopo la risposta s a «Se vuoi continuare…»: il percorso "
+                                      "che segue, forse dei suoi zeri, manca"
+                                    : "il trascritto finisce prima della risposta a «Se vuoi continuare…»: possono "
+                                      "seguire i suoi zeri";
 }
 
 }  // namespace
@@ -358,9 +567,27 @@ bool Design::isBandpass() const {
   return run.qbp.has_value() && *run.qbp > 0;
 }
 
-TranscriptRead readTranscript(std::string_view utf8) {
-  TranscriptReader reader;
-  for (const Line& line : splitLines(utf8)) {
+std::string quotedLine(std::string_view utf8, std::size_t columns) {
+  const std::size_t room = columns > 3 ? columns - 2 : 1;
+  const bool whole = columnsOf(utf8) <= room;
+  std::string quoted = "«";
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < utf8.size() && (whole || kept + 1 < room); ++kept) {
+    const char32_t c = text::decodeUtf8(utf8, at);
+    text::appendCodePoint(quoted, isControl(c) ? char32_t{0xFFFD} : c);
+  }
+  if (!whole) quoted += "…";
+  return quoted + "»";
+}
+
+TranscriptRead readTranscript(std::string_view utf8, const TranscriptLimits& limits) {
+  if (utf8.size() > limits.bytes) {
+    return TranscriptError{"il trascritto supera " + std::to_string(limits.bytes) + " byte, il limite di manualetto", 0};
+  }
+  TranscriptReader reader(limits);
+  LineSource lines(utf8);
+  Line line;
+  while (lines.next(line)) {
     if (auto error = reader.read(line)) return std::move(*error);
   }
   reader.finish();

@@ -1,10 +1,11 @@
 // design_response.h -- from a design read back from a transcript to its
 // response: the cascade of its cells and what the picture says of it.
 //
-// A prototype cell whose Qn is zeroCellQ or more is a pair of zeros on the
-// jΩ axis (passabanda's Qn = 10^6), wherever it was typed; its band-pass
-// cells are zero pairs. A band-pass design (QBP > 0) is the cascade of its
-// band-pass cells; a low-pass one (QBP <= 0) that of its prototype cells.
+// The cells of a design's zero run (transcript.h, rule 6) are pairs of
+// zeros on the jΩ axis, and their band-pass cells zero pairs; every cell of
+// its run of poles is a pole, whatever its Qn. A band-pass design (QBP > 0)
+// is the cascade of its band-pass cells; a low-pass one (QBP <= 0) that of
+// its prototype cells.
 #pragma once
 #include <optional>
 #include <string>
@@ -41,18 +42,25 @@ struct DesignResponse {
   std::vector<double> cascadeZeroCells;
 };
 
-// chooseDesign: the design asked for, from 1, or the last for 0; a
-// Refusal (Italian) when there is none, or not that one.
-// Example: chooseDesign(two designs, 1) is the first; (two designs, 3) throws.
+// chooseDesign: the design asked for, counting the complete designs from
+// 1, or the last design for 0; a Refusal (Italian) when there is none, not
+// that one, or the one asked for is cut short (naming it and what it
+// lacks).
+// Example: chooseDesign(two designs, 1) is the first; (two designs, 3)
+// throws; (a complete design and one cut short, 0) throws "il progetto 2
+// (Chebisheff n=8, r=1 dB, QBP=3) è troncato: ha 3 delle 4 celle ...".
 const Design& chooseDesign(const std::vector<Design>& designs, int wanted);
 
 // designResponse: the cascade and the texts of a design; a Refusal for
 // one that has no pole cell, or more zero cells than pole cells (its
-// numerator would outgrow the denominator). The title names the response
-// and its order: "Chebisheff n=4, r=1 dB" on the Chebyshev path, else the
-// known response ("Ellittico n=3"); a manual design that nothing else
-// names is "Percorso manuale: 2 celle di poli e 1 di zeri". Then the QBP,
-// or "solo passabasso".
+// numerator would outgrow the denominator), for a cell that no filter is
+// made of (naming its line: an Ωn or fcn <= 0, a pole with Qn <= 0), for
+// zeros given with another QBP than their poles, and for a response whose
+// gain lies beyond the double range. The title names the response and its
+// order: "Chebisheff n=4, r=1 dB" on the Chebyshev path, else the known
+// response ("Ellittico n=3"); a manual design that nothing else names is
+// "Percorso manuale: 2 celle di poli e 1 di zeri". Then the QBP, or "solo
+// passabasso".
 // Example: the design "s 4 1 10" gives a band-pass of 4 pole cells, titled
 // "Chebisheff n=4, r=1 dB, QBP=10"; a manual one of 3 poles known as
 // {"Ellittico"} is titled "Ellittico n=3, QBP=10".

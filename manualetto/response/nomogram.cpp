@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "manualetto/numerics/refusal.h"
 #include "manualetto/prototype/prototype_table.h"
 
 namespace manualetto {
@@ -34,13 +35,44 @@ std::vector<double> zeroOmegasOf(const CellList& cells) {
   return zeros;
 }
 
+[[noreturn]] void refuseCurve(int poles) {
+  std::string message = "la curva di n = " + std::to_string(poles) +
+                        " non si può calcolare: i suoi valori non sono numeri, o escono dall'ondulazione in banda "
+                        "passante o dall'attenuazione in banda attenuata";
+  if (poles > minPoles) message += " (--poli " + std::to_string(poles - 1) + " al più)";
+  throw Refusal(message);
+}
+
+// The most a curve of the response may lose in its pass band (Ω ≤ 1): its
+// ripple, for Chebyshev and the elliptic response; the others have no
+// bound here.
+double passBandBound(const PrototypeSpec& spec) {
+  if (spec.response != Response::Chebyshev && spec.response != Response::Elliptic) return INFINITY;
+  const double ripple = static_cast<double>(spec.rippleDb);
+  return ripple + std::max(1e-3, 1e-3 * ripple);
+}
+
+// A curve that cannot be worked out is refused, not drawn: an attenuation
+// that is not a number, infinite in the pass band or beyond the ripple
+// there, or short of the attenuation in an elliptic stop band (one so
+// close to Ω = 1 that its functions lose every digit).
 NomogramCurve curveOf(PrototypeSpec spec, int poles, const std::vector<double>& grid) {
   spec.poles = poles;
   const PrototypeTable table = prototypeTable(spec);
   NomogramCurve curve{poles, lowpassCascade(poleCellsOf(table.poles), zeroOmegasOf(table.zeros)).total,
                       {}};
   curve.attenuationDb.reserve(grid.size());
-  for (const double omega : grid) curve.attenuationDb.push_back(attenuationDb(curve.response, omega));
+  const double bound = passBandBound(spec);
+  // An elliptic stop band, from Ωs, keeps at least its attenuation.
+  const double stopEdge = table.stopBandEdge ? static_cast<double>(*table.stopBandEdge) : INFINITY;
+  const double attenuation = static_cast<double>(spec.attenuationDb);
+  const double stopFloor = attenuation - std::max(1e-3, 1e-3 * attenuation);
+  for (const double omega : grid) {
+    const double db = attenuationDb(curve.response, omega);
+    const bool passBand = omega <= 1.0 && !(db <= bound && std::isfinite(db));
+    if (std::isnan(db) || passBand || (omega >= stopEdge && !(db >= stopFloor))) refuseCurve(poles);
+    curve.attenuationDb.push_back(db);
+  }
   return curve;
 }
 

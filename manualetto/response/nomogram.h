@@ -36,7 +36,11 @@ double attenuationDb(const Roots& response, double omega);
 
 // nomogram: the curves of the response of `spec` (with its ripple,
 // attenuation or norm; its poles do not matter) for n = 1 …
-// largestN, 1 ≤ largestN ≤ maxPoles (std::out_of_range otherwise).
+// largestN, 1 ≤ largestN ≤ maxPoles (std::out_of_range otherwise). A
+// Refusal (Italian) names the first n whose curve cannot be worked out:
+// an attenuation that is not a number, in the pass band (Ω ≤ 1) one that
+// is infinite or, for Chebyshev and elliptic, beyond the ripple, or from
+// an elliptic Ωs on one short of the attenuation.
 // Example: nomogram(chebisheff --ripple 1, 5).curves[2] is n = 3, whose
 // attenuation at Ω = 1 is 1 dB.
 Nomogram nomogram(const PrototypeSpec& spec, int largestN);

@@ -163,7 +163,9 @@ TEST(Netlist, EachSectionASubcircuitOfItsResistorsAndTheCascadeBetweenInAndOut) 
   EXPECT_NE(deck.find("\nEout out 0 bp4 0 1\n"), std::string::npos);
   EXPECT_TRUE(deck.ends_with("\n.print ac vdb(out)\n.end\n"));
   for (const char* words : {"fCLK/2", "aliasing", "dati campionati"}) EXPECT_NE(deck.find(words), std::string::npos) << words;
-  const double gm = 2 * std::numbers::pi * circuit.clockHz / circuit.ratio * 1e-9;
+  // Each integrator has unit gain at fi (gm/C = 2π·fi) and a DC gain
+  // gm·R of 1e9, whatever fi.
+  const double wi = 2 * std::numbers::pi * circuit.clockHz / circuit.ratio;
   for (std::size_t k = 0; k < circuit.sections.size(); ++k) {
     const CircuitSection& s = circuit.sections[k];
     const std::string name = "sezione" + std::to_string(k + 1);
@@ -177,8 +179,11 @@ TEST(Netlist, EachSectionASubcircuitOfItsResistorsAndTheCascadeBetweenInAndOut) 
     EXPECT_EQ(elementOf(deck, name, "Rh"), s.notch->rh);
     EXPECT_EQ(elementOf(deck, name, "Rl"), s.notch->rl);
     EXPECT_EQ(elementOf(deck, name, "Rg"), s.rg);
-    EXPECT_NEAR(elementOf(deck, name, "Gbp"), gm, 1e-8 * gm);
-    EXPECT_NEAR(elementOf(deck, name, "Glp"), gm, 1e-8 * gm);
+    for (const char* integrator : {"bp", "lp"}) {
+      const double gm = elementOf(deck, name, std::string("G") + integrator);
+      EXPECT_NEAR(gm / elementOf(deck, name, std::string("C") + integrator), wi, 1e-8 * wi) << integrator;
+      EXPECT_NEAR(gm * elementOf(deck, name, std::string("R") + integrator), 1e9, 1e9 * 1e-8) << integrator;
+    }
   }
 }
 

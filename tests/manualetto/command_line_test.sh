@@ -74,6 +74,7 @@ refused nomogramma butterworth --norm fase
 refused nomogramma ellittico --ripple 1
 refused nomogramma butterworth --poli 21
 refused nomogramma chebisheff --ripple 1 --selettivita 2
+refused nomogramma ellittico --ripple 1 --attenuazione 2 --tabella --poli 20
 refused circuito
 refused circuito --f0 0
 refused circuito --f0 -10
@@ -81,6 +82,21 @@ refused circuito --f0 1000 --serie E7
 refused circuito --f0 1000 --rapporto 75
 refused circuito --f0 1000 --guadagno 0
 refused circuito --f0 1000 --clock 0
+# Frequencies outside their ranges: f0 from 0.1 Hz to 1 MHz, the clock
+# from 1 Hz to 200 MHz, other frequencies in Hz from 0.01 Hz to 100 MHz,
+# normalised ones from 1E-06 to 1E+06.
+refused circuito --f0 1e-30
+refused circuito --f0 0.09
+refused circuito --f0 1.1e6
+refused circuito --f0 3e38
+refused circuito --f0 1000 --clock 0.5
+refused circuito --f0 1000 --clock 3e8
+refused risposta --tabella --f0 2e6
+refused risposta --tabella --f0 1000 --da 0.001 --a 2000
+refused risposta --tabella --da 1e-9 --a 2
+refused risposta --tabella --f0 1000 --banda 900 2e8 --ripple 1
+refused specifiche --banda 1 1e30 --ripple 1 --attenuazione 40 --arresto 1e35
+refused specifiche --banda 0.001 1 --ripple 1 --attenuazione 40 --arresto 2
 
 # A transcript that holds no usable design: status 2, nothing on stdout,
 # the message on stderr.
@@ -94,21 +110,32 @@ refused_input() {
   if ! head -n 1 "$work/err" | grep -q '^manualetto: '; then fail "$* <<< $input -> messaggio mancante"; return; fi
   passed=$((passed + 1))
 }
+credit='Celle del 2° ordine in cascata per filtri a capacità commutate\r\n'
 design='Se volete il Chebisheff premete s altrimenti altro? s\r\nNumero dei poli del filtro passabasso prototipo: n=? 2\r\n'
 design="${design}Ondulazione picco-picco in banda passante in db, r=? 1\r\n"
-design="${design}QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? 0\r\n"
-design="${design}Ωn= 1.050004  Qn= .9564608 \r\nSe vuoi continuare premi s, se no altro? n\r\n"
+design="${design}QBP totale del filtro passabanda(valore<=0 per solo passabasso)=? 0\r\n${credit}"
+cell='Ωn= 1.050004  Qn= .9564608 \r\n'
+end="${credit}Se vuoi continuare premi s, se no altro? n\r\n"
+zero_run='Se volete il Chebisheff premete s altrimenti altro? n\r\n'
+zero_run="${zero_run}Quanti poli ha il filtro passabasso prototipo: poli=? 2\r\nQual'è il QBP totale del passabanda =? 10\r\n"
+zero_run="${zero_run}Ωn= 2         Qn= 1000000 \r\nI corrispondenti del passa banda sono:fcn= 1.104988     Qn= 5882012 \r\n"
+zero_run="${zero_run}I corrispondenti del passa banda sono:fcn= .9049876     Qn= 4817382 \r\n"
+zero_run="${zero_run}Se vuoi continuare premi s, se no altro? n\r\n"
 refused_input '' risposta --tabella
 refused_input 'nothing here\n' risposta --tabella
-refused_input "$design" risposta --tabella --progetto 2
-refused_input "${design%Ωn=*}Ωn= 1.0x0004  Qn= .9564608 \r\n" risposta --tabella
-refused_input "${design%Ωn=*}Ωn= 1.050004  Qn= 1000000 \r\nSe vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
+refused_input "$design$cell$end" risposta --tabella --progetto 2
+refused_input "${design}Ωn= 1.0x0004  Qn= .9564608 \r\n$end" risposta --tabella
+refused_input "$zero_run" risposta --tabella
+# Cut short: a listing without its end, a Chebyshev design cut at its wait.
+refused_input "$design$cell" risposta --tabella
+refused_input "$design${cell}Se vuoi continuare premi s, se no altro? n\r\n" risposta --tabella
 # risposta --tempo: a pole in the right half-plane never settles, and no
 # figure is left behind.
-unstable="${design%Ωn=*}Ωn= 1.050004  Qn= -.9564608 \r\nSe vuoi continuare premi s, se no altro? n\r\n"
+unstable="${design}Ωn= 1.050004  Qn= -.9564608 \r\n$end"
 refused_input "$unstable" risposta --tempo --tabella
 refused_input "$unstable" risposta --tempo -o "$work/instabile.png"
 [ -e "$work/instabile.png" ] && fail "risposta --tempo refused, yet drew its figure"
+design="$design$cell$end"
 # circuito: a low-pass design (QBP 0) is no band-pass; a clock far from
 # every section's reach; and no netlist is left behind by a refusal.
 refused_input "$design" circuito --f0 1000 --netlist "$work/refused.cir"
@@ -174,6 +201,8 @@ if [ "$(head -n 1 "$work/out")" = "$(printf 't\tgradino\tseno_f0')" ] && [ "$(wc
 else
   fail "risposta --tempo --tabella --durata 0.01 --punti 11: $(head -c 300 "$work/out")"
 fi
+accepted_input risposta --tabella --f0 0.1 --da 0.01 --a 1
+accepted_input risposta --tabella --f0 1e6 --da 1e4 --a 1e8
 
 # Pictures: the file named, or the default in the current folder; one that
 # cannot be written is status 1 and leaves nothing behind.

@@ -27,17 +27,25 @@ std::vector<Design> designsOf(const std::string& name) {
   return std::get<std::vector<Design>>(read);
 }
 
-// A design of one run, made by hand.
+// A run made by hand.
+Run runOf(Path path, std::optional<double> qbp, std::vector<PrototypeCellRead> prototype,
+          std::vector<std::vector<BandpassCellRead>> bandpass) {
+  Run run;
+  run.path = path;
+  run.poles = 2.0 * static_cast<double>(prototype.size());
+  run.rippleDb = 1.0;
+  run.qbp = qbp;
+  run.prototype = std::move(prototype);
+  run.bandpass = std::move(bandpass);
+  run.complete = true;
+  return run;
+}
+
+// A design of one run of poles, made by hand.
 Design designOf(Path path, std::optional<double> qbp, std::vector<PrototypeCellRead> prototype,
                 std::vector<std::vector<BandpassCellRead>> bandpass) {
   Design design;
-  design.poles.path = path;
-  design.poles.poles = 2.0 * static_cast<double>(prototype.size());
-  design.poles.rippleDb = 1.0;
-  design.poles.qbp = qbp;
-  design.poles.prototype = std::move(prototype);
-  design.poles.bandpass = std::move(bandpass);
-  design.poles.complete = true;
+  design.poles = runOf(path, qbp, std::move(prototype), std::move(bandpass));
   return design;
 }
 
@@ -71,10 +79,10 @@ TEST(DesignResponse, PolesAndZerosOfEachKindOfDesign) {
 }
 
 TEST(DesignResponse, LowPassDesignsUseThePrototypeCellsAndTheirZeros) {
-  // QBP <= 0: a first-order cell, a second-order cell and a pair of zeros.
-  const Design design = designOf(Path::Manual, -1.0,
-                                 {{.6264565, .5}, {1.068853, 1.70619}, {3.0, 1000000.0}},
-                                 {{{1, -15.96}}, {{1.05, -70}, {.95, -70}}, {{1.1, -7e6}, {.9, -7e6}}});
+  // QBP <= 0: a first-order cell, a second-order cell and a run of zeros.
+  Design design = designOf(Path::Manual, -1.0, {{.6264565, .5}, {1.068853, 1.70619}},
+                           {{{1, -15.96}}, {{1.05, -70}, {.95, -70}}});
+  design.zeros = runOf(Path::Manual, -1.0, {{3.0, 1000000.0}}, {{{1.1, -7e6}, {.9, -7e6}}});
   const DesignResponse response = designResponse(design);
   EXPECT_FALSE(response.bandpass);
   EXPECT_EQ(response.cascade.total.poles.size(), 3u);
@@ -105,21 +113,100 @@ TEST(DesignResponse, TitleNamesTheKnownResponse) {
   for (const auto& c : cases) EXPECT_EQ(designResponse(*c.design, c.known).title, c.title);
 }
 
-TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
-  const Design zerosAlone = designOf(Path::Manual, 10.0, {{1.0, 1000000.0}}, {{{1.05, 7e6}, {.95, 7e6}}});
-  EXPECT_THROW(designResponse(zerosAlone), Refusal);
-  const Design moreZeros = designOf(Path::Manual, 10.0, {{1.0, .5}, {2.0, 1000000.0}},
-                                    {{{1.0, 10.0}}, {{1.1, 7e6}, {.9, 7e6}}});
-  EXPECT_THROW(designResponse(moreZeros), Refusal);
+// Every cell of a run of poles is a pole, whatever its Qn: the Chebyshev
+// path at a ripple of 90 dB lists a Qn of 152688, and a manual run with
+// one pole cell among its zero cells is a run of poles.
+TEST(DesignResponse, PoleRunsHoldOnlyPoles) {
+  struct Case {
+    std::string file;
+    std::size_t design;
+    std::size_t poles, zeros;  // of the band-pass cascade
+  } const cases[] = {
+      {"chebyshev_r90_high_q.txt", 0, 8, 0},
+      {"mixed_run_after_poles.txt", 1, 8, 0},
+      {"mixed_run_after_poles.txt", 0, 4, 0},
+  };
+  for (const Case& c : cases) {
+    const DesignResponse response = designResponse(designsOf(c.file).at(c.design));
+    EXPECT_EQ(response.cascade.total.poles.size(), c.poles) << c.file;
+    EXPECT_EQ(response.cascade.total.zeros.size(), c.zeros) << c.file;
+    EXPECT_EQ(response.zeroCells, 0) << c.file;
+  }
 }
 
-TEST(ChooseDesign, FromOneOrTheLast) {
+// What no filter is made of: the message names the line of the cell.
+TEST(DesignResponse, RefusesDesignsWithoutAResponse) {
+  Design zerosAlone;
+  zerosAlone.zeros = runOf(Path::Manual, 10.0, {{1.0, 1000000.0, 40}}, {{{1.05, 7e6, 41}, {.95, 7e6, 42}}});
+  Design moreZeros = designOf(Path::Manual, 10.0, {{1.0, .5, 40}}, {{{1.0, 10.0, 41}}});
+  moreZeros.zeros = runOf(Path::Manual, 10.0, {{2.0, 1000000.0, 50}, {3.0, 1000000.0, 54}},
+                          {{{1.1, 7e6, 51}, {.9, 7e6, 52}}, {{1.2, 7e6, 55}, {.8, 7e6, 56}}});
+  Design otherQbp = designsOf("zeros_other_qbp.txt").at(0);
+  Design lowpassZeros = designOf(Path::Manual, -1.0, {{1.0, .7071068, 40}}, {{{1.0, -7.0, 41}, {1.0, -7.0, 42}}});
+  lowpassZeros.zeros = runOf(Path::Manual, 10.0, {{2.0, 1000000.0, 60}}, {{{1.1, 7e6, 61}, {.9, 7e6, 62}}});
+  const struct Case {
+    std::string name;
+    Design design;
+    std::string message;  // its beginning
+  } cases[] = {
+      {"zeros alone", zerosAlone, "il progetto non ha celle di poli"},
+      {"more zeros than poles", moreZeros, "il progetto ha più celle di zeri (4) che di poli (1)"},
+      {"Ωn = 0", designsOf("manual_omega_zero.txt").at(0), "riga 40: Ωn= 0: la frequenza di una cella va sopra 0"},
+      {"Ωn < 0", designOf(Path::Manual, 10.0, {{-1.0, .7071068, 40}}, {{{1.0, 7.0, 41}, {1.0, 7.0, 42}}}),
+       "riga 40: Ωn= -1: la frequenza"},
+      {"Qn < 0", designsOf("manual_negative_q.txt").at(0), "riga 48: Qn=-2: con Qn <= 0 la cella è instabile"},
+      {"fcn <= 0", designOf(Path::Chebyshev, 10.0, {{1.0, .7071068, 40}}, {{{1.0, 7.0, 41}, {0.0, 7.0, 42}}}),
+       "riga 42: fcn= 0: la frequenza"},
+      {"zeros with another QBP", otherQbp, "riga 83: zeri con QBP=5 e poli con QBP=10: il QBP va dato uguale"},
+      {"band-pass zeros of low-pass poles", lowpassZeros, "riga 60: zeri con QBP=10 e poli con QBP=-1"},
+  };
+  for (const Case& c : cases) {
+    try {
+      designResponse(c.design);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const Refusal& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << c.name << ": " << error.what();
+    }
+  }
+}
+
+// --progetto counts the complete designs; a design cut short is named, and
+// refused, when it is the one asked for or the last.
+TEST(ChooseDesign, CountsCompleteDesignsAndRefusesCutOnes) {
   const std::vector<Design> designs = designsOf("zeros_twice.txt");
   ASSERT_GE(designs.size(), 2u);
   EXPECT_EQ(&chooseDesign(designs, 0), &designs.back());
   EXPECT_EQ(&chooseDesign(designs, 1), &designs.front());
   EXPECT_THROW(chooseDesign(designs, static_cast<int>(designs.size()) + 1), Refusal);
   EXPECT_THROW(chooseDesign({}, 0), Refusal);
+
+  Design cut = designOf(Path::Chebyshev, 3.0, {{.997066, 14.24045}}, {{{1.18, 86.9}, {.85, 86.9}}});
+  cut.poles.poles = 8.0;
+  cut.cutShort = "ha 1 delle 4 celle del prototipo, poi il trascritto finisce";
+  const Design& first = designs.front();
+  const std::vector<Design> mixed = {first, cut, first, cut};
+  const std::string refusal = "il progetto 3 (Chebisheff n=8, r=1 dB, QBP=3) è troncato: " + cut.cutShort;
+  struct Case {
+    int wanted;
+    const Design* chosen;  // nullptr: refused with `message`
+    std::string message;
+  } const cases[] = {
+      {1, &mixed[0], ""},
+      {2, &mixed[2], ""},
+      {0, nullptr, refusal},
+      {3, nullptr, refusal},
+      {4, nullptr, "--progetto 4: il trascritto ha 2 progetti"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const Design& chosen = chooseDesign(mixed, c.wanted);
+      EXPECT_EQ(&chosen, c.chosen) << c.wanted;
+    } catch (const Refusal& error) {
+      EXPECT_EQ(c.chosen, nullptr) << c.wanted << ": " << error.what();
+      EXPECT_EQ(error.what(), c.message) << c.wanted;
+    }
+  }
+  EXPECT_THROW(chooseDesign({cut}, 1), Refusal);
 }
 
 TEST(BandpassEdges, GeometricallySymmetricWithTheBandwidthOfQbp) {

@@ -102,6 +102,10 @@ def printed_vdb(stdout):
     return np.array(rows)
 
 
+# The largest pass-band difference of each design, for the summary.
+by_design = {}
+
+
 def compare(label, f, simulated, computed, edges):
     global compared
     db = 20 * np.log10(np.abs(computed))
@@ -116,6 +120,9 @@ def compare(label, f, simulated, computed, edges):
         compared += int(where.sum())
         largest = float(error[where].max())
         worst[name] = max(worst[name], largest)
+        if name == "pass band dB":
+            design = label.split(" vdb(")[0].split(" bp")[0]
+            by_design[design] = max(by_design.get(design, 0.0), largest)
         if largest > tolerance:
             i = int(np.argmax(np.where(where, error, -1)))
             failures.append(f"{label}: {name} differs by {largest:.3g} dB at {f[i]:.7g} Hz")
@@ -174,6 +181,8 @@ def check(label, script, f0, qbp, options, work):
         peak = float(columns[k + 1].max())
         check_peak(node, peak, 20 * np.log10(gain), SERIES_PEAK_DB[series], "peak vs G dB")
         check_peak(node, peak, float(row["picco_dB"]), TABLE_PEAK_DB, "peak vs table dB")
+        worst_of_design = max(by_design.get(label + " peak vs table", 0.0), abs(peak - float(row["picco_dB"])))
+        by_design[label + " peak vs table"] = worst_of_design
         print(f"{node}: peak {peak:+.4f} dB at {f[columns[k + 1].argmax()]:.7g} Hz, table {float(row['picco_dB']):+.4f}")
 
 
@@ -189,6 +198,14 @@ DESIGNS = [
      ["--guadagno", "4", "--clock", "500000"]),
     ("bessel 6, QBP 3", ["bessel", 6, "--qbp", 3, "--copione"], 3300, 3, []),
 ]
+# The same design over the range of --f0: the deck scales its integrators
+# (capacitors and leak) with fi, so that nothing but the frequency scale
+# changes from 0.1 Hz to 1 MHz.
+for f0 in (0.1, 1, 10, 100, 1e5, 1e6):
+    DESIGNS.append((f"chebisheff 4 r=1, QBP 10, f0 {f0:g} Hz",
+                    ["chebisheff", 4, "--ripple", 1, "--qbp", 10, "--copione"], f0, 10, []))
+    DESIGNS.append((f"ellittico 4 r=1 a=40, QBP 10, f0 {f0:g} Hz",
+                    ["ellittico", 4, "--ripple", 1, "--attenuazione", 40, "--qbp", 10, "--copione"], f0, 10, []))
 
 if shutil.which("ngspice") is None:
     print("SKIP: ngspice non c'è (apt-get install -y ngspice)")
@@ -201,4 +218,6 @@ with tempfile.TemporaryDirectory() as work:
         except (RuntimeError, ValueError, IndexError) as error:
             failures.append(f"{label}: {error}")
 
+for design, largest in by_design.items():
+    print(f"{design}: largest {'difference' if 'peak' in design else 'pass-band difference'} {largest:.2g} dB")
 sys.exit(report(failures, worst, compared, "largest differences between ngspice and the mode equations:"))

@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "manualetto/numerics/refusal.h"
 #include "manualetto/prototype/chebyshev.h"
 #include "manualetto/prototype/elliptic.h"
 #include "manualetto/prototype/filter_order.h"
@@ -116,6 +117,45 @@ constexpr OrderCase orderCases[] = {
     {1.0, 40.0, 2.0},  {0.5, 60.0, 1.5},  {0.1, 50.0, 3.0},  {3.0, 80.0, 1.2},
     {1.0, 20.0, 5.0},  {0.25, 70.0, 1.1}, {2.0, 100.0, 1.05}, {0.01, 30.0, 1.3},
 };
+
+// A curve that cannot be worked out is refused, naming its n, never given
+// as infinite or as a pass band beyond the ripple: an elliptic stop band
+// 1 dB above a 1 dB ripple is indistinguishable from Ω = 1 from some n on.
+TEST(Nomogram, CurvesThatCannotBeWorkedOutAreRefused) {
+  const struct Case {
+    PrototypeSpec spec;
+    int largestN;
+    bool refused;
+  } cases[] = {
+      {requestOf(Response::Elliptic, 1.0, 2.0), 20, true},
+      {requestOf(Response::Elliptic, 0.01, 0.02), 20, true},
+      {requestOf(Response::Elliptic, 1.0, 2.0), 10, false},
+      {requestOf(Response::Elliptic, 1.0, 40.0), 20, false},
+      {requestOf(Response::Elliptic, 3.0, 200.0), 20, false},
+      {requestOf(Response::Chebyshev, 1000.0), 20, false},
+      {requestOf(Response::Bessel), 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spec.rippleDb) + " " + std::to_string(c.spec.attenuationDb));
+    try {
+      const Nomogram chart = nomogram(c.spec, c.largestN);
+      EXPECT_FALSE(c.refused);
+      for (const NomogramCurve& curve : chart.curves) {
+        for (std::size_t i = 0; i < chart.omega.size(); ++i) {
+          ASSERT_FALSE(std::isnan(curve.attenuationDb[i])) << curve.poles;
+          if (chart.omega[i] > 1.0) continue;
+          ASSERT_TRUE(std::isfinite(curve.attenuationDb[i])) << curve.poles;
+          if (c.spec.rippleDb > 0) {
+            ASSERT_LE(curve.attenuationDb[i], static_cast<double>(c.spec.rippleDb) * 1.001 + 1e-3) << curve.poles;
+          }
+        }
+      }
+    } catch (const Refusal& error) {
+      EXPECT_TRUE(c.refused) << error.what();
+      EXPECT_TRUE(std::string(error.what()).starts_with("la curva di n = ")) << error.what();
+    }
+  }
+}
 
 TEST(LeastOrderAt, ChebyshevAndEllipticAgreeWithLeastOrders) {
   for (const OrderCase& c : orderCases) {

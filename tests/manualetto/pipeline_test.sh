@@ -72,6 +72,41 @@ design 2    4     8        ellittico 4 --ripple 1 --attenuazione 40 --qbp 10 --c
 design 2    5     9        ellittico 5 --ripple 0.5 --attenuazione 60 --qbp 10 --copione
 design 1    1     1        ellittico 1 --ripple 1 --attenuazione 40 --qbp 10 --copione
 
+# Scripts at the edges of single precision: a script that manualetto
+# writes runs to its end in passabanda, without an error report; those
+# that would make passabanda overflow or divide by zero are refused.
+edge() {  # edge refused|written|either ARGS...
+  expected=$1
+  shift
+  "$manualetto" "$@" >"$work/script" 2>"$work/err"
+  status=$?
+  if [ "$status" -eq 2 ]; then
+    if [ "$expected" = written ]; then fail "$*: rifiutato: $(cat "$work/err")"; else passed=$((passed + 1)); fi
+    return
+  fi
+  if [ "$status" -ne 0 ] || [ "$expected" = refused ]; then fail "$*: stato $status, atteso il rifiuto"; return; fi
+  timeout 20 "$passabanda" <"$work/script" 2>&1 | tr -d '\r' >"$work/out"
+  if grep -q ' of module PASSABND at address ' "$work/out" || [ "$(tail -n 1 "$work/out")" != "${continueQuestion}n" ]; then
+    fail "$*: passabanda si ferma: $(grep ' of module ' "$work/out" | head -n 1)"
+  else
+    passed=$((passed + 1))
+  fi
+}
+edge refused butterworth 4 --qbp 1e-30 --copione
+edge refused butterworth 4 --qbp 1e-7 --copione
+edge refused ellittico 4 --ripple 1 --attenuazione 40 --qbp 1e-6 --copione
+edge refused specifiche --banda 900 1100 --ripple 800 --attenuazione 900 --arresto 2000 --risposta chebisheff --copione
+edge refused specifiche --banda 0.01 1e8 --ripple 1 --attenuazione 40 --arresto 1e-2 --risposta butterworth --copione
+for qbp in 1e-5 1e-4 1e-3 3e-3 0.01 0.1 1e6 1e30; do
+  edge either butterworth 4 --qbp "$qbp" --copione
+  edge either bessel 5 --qbp "$qbp" --copione
+  edge either ellittico 4 --ripple 1 --attenuazione 40 --qbp "$qbp" --copione
+done
+edge written butterworth 4 --qbp 0.01 --copione
+edge written butterworth 4 --qbp 1e30 --copione
+edge written specifiche --banda 0.01 0.02 --ripple 1 --attenuazione 40 --arresto 0.04 --risposta chebisheff --copione
+edge written specifiche --banda 9.9e7 1e8 --ripple 1 --attenuazione 40 --arresto 9.7e7 --risposta ellittico --copione
+
 # ---------------------------------------------------------------- Chebyshev
 
 # passabanda's Chebyshev path and manualetto's table give the same cells,

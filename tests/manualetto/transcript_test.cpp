@@ -71,10 +71,12 @@ std::string summaryOf(const Run& run) {
   return text;
 }
 
-// The run of the poles ("-" when there are none) and that of the zeros.
+// The run of the poles ("-" for zeros alone) and that of the zeros, and
+// "cut" for a design cut short.
 std::string summaryOf(const Design& design) {
-  std::string text = design.poleCells().empty() ? "-" : summaryOf(design.poles);
+  std::string text = design.poleCells().empty() && design.zeros.has_value() ? "-" : summaryOf(design.poles);
   if (design.zeros.has_value()) text += " | " + summaryOf(*design.zeros);
+  if (!design.isComplete()) text += " cut";
   return text;
 }
 
@@ -121,6 +123,7 @@ struct TranscriptCase {
   std::vector<std::string> sources;  // read one after the other
   std::vector<std::string> designs;  // summaryOf each
   std::string upTo = {};             // the last line read, when not the whole text
+  int occurrence = 1;                // of that line
 };
 
 // Every case is read with its CR LF ends and again with LF ends.
@@ -148,21 +151,33 @@ TEST(Transcript, DesignsOfRealTranscripts) {
       {{"manual_qbp0_division_by_zero"}, {}},
       {{"cheb_n101_subscript_out_of_range"}, {}},
       {{"break_after_a_cell.txt"}, {}},
-      // the end of the input keeps the cells listed before it
-      {{"eof_at_wait"}, {"C n=8 r=1 qbp=0 [0 0 0] incomplete"}},
-      {{"eof_inside_manual"}, {}},
+      // the end of the input or of the text cuts a design short; it keeps
+      // the cells listed before, counting the band-pass lines of the last
+      // one: one for a real pole (Qn .5 or Ωn 0), two for a pair
+      {{"eof_at_wait"}, {"C n=8 r=1 qbp=0 [0 0 0] incomplete cut"}},
+      {{"eof_inside_manual"}, {"M n=2 qbp=10 [] incomplete cut"}},
       {{"eof_last_entry_without_cr"}, {"C n=4 r=1 qbp=0 [0 0] complete"}},
-      // so does the end of the text, counting the band-pass lines of the
-      // last cell: one for a real pole (Qn .5 or Ωn 0), two for a pair
-      {{"chebyshev_n4_bandpass.txt"}, {"C n=4 r=1 qbp=10 [2] incomplete"},
+      {{"chebyshev_n4_bandpass.txt"}, {"C n=4 r=1 qbp=10 [2] incomplete cut"},
        "I corrispondenti del passa banda sono:fcn= 1.020577     Qn= 29.6912 "},
-      {{"zeros_pairing.txt"}, {"C n=3 r=0.5 qbp=10 [2 1] incomplete"},
+      {{"zeros_pairing.txt"}, {"C n=3 r=0.5 qbp=10 [2 1] incomplete cut"},
        "I corrispondenti del passa banda sono:fcn= 1            Qn= 15.96278 "},
       {{"manual_omega_zero.txt"}, {"M n=2 qbp=10 [1] complete"}},
-      {{"manual_omega_zero.txt"}, {"M n=2 qbp=10 [1] incomplete"},
+      {{"manual_omega_zero.txt"}, {"M n=2 qbp=10 [1] incomplete cut"},
        "I corrispondenti del passa banda sono:fcn= 1            Qn= 1.143867E+07 "},
-      {{"wrapped_qn.txt"}, {}, "I corrispondenti del passa banda sono:fcn= 6.987713E-02 "},
-      // zeros join the design of the run just before them
+      {{"wrapped_qn.txt"}, {"M n=2 qbp=1 [] incomplete cut"}, "I corrispondenti del passa banda sono:fcn= 6.987713E-02 "},
+      // the end of a Chebyshev design is its closing credit line, of a
+      // manual one its continue question; a design that may still get
+      // zeros when the text ends is cut short too
+      {{"chebyshev_n4_bandpass.txt"}, {"C n=4 r=1 qbp=10 [2 2] complete cut"},
+       "Celle del 2° ordine in cascata per filtri a capacità commutate", 2},
+      {{"zeros_pairing.txt"}, {"C n=3 r=0.5 qbp=10 [2 1] complete cut"},
+       "Se vuoi continuare premi s, se no altro? s"},
+      {{"elliptic_poles_then_zeros.txt"}, {"M n=4 qbp=10 [2 2] complete | M n=4 qbp=10 [2] incomplete cut"},
+       "I corrispondenti del passa banda sono:fcn= .9227556     Qn= 5486619 "},
+      {{"chebyshev_n4_bandpass.txt"}, {"C n=4 r=1 qbp=10 [2 2] complete"},
+       "Se vuoi continuare premi s, se no altro? n"},
+      // zeros join the design of the run just before them, in the same
+      // session of passabanda
       {{"elliptic_poles_then_zeros.txt"}, {"M n=4 qbp=10 [2 2] complete | M n=4 qbp=10 [2 2] complete"}},
       {{"zeros_twice.txt"},
        {"M n=2 qbp=10 [2] complete | M n=2 qbp=10 [2] complete", "- | M n=2 qbp=10 [2] complete"}},
@@ -170,19 +185,29 @@ TEST(Transcript, DesignsOfRealTranscripts) {
        {"C n=3 r=0.5 qbp=10 [2 1] complete | M n=2 qbp=10 [2] complete", "- | M n=2 qbp=10 [2] complete"}},
       {{"manual_imaginary_zero"}, {"- | M n=2 qbp=10 [2] complete"}},
       {{"chebyshev_n4_bandpass.txt", "manual_imaginary_zero"},
-       {"C n=4 r=1 qbp=10 [2 2] complete | M n=2 qbp=10 [2] complete"}},
+       {"C n=4 r=1 qbp=10 [2 2] complete", "- | M n=2 qbp=10 [2] complete"}},
       {{"chebyshev_n4_bandpass.txt", "manual_qbp0_division_by_zero", "manual_imaginary_zero"},
        {"C n=4 r=1 qbp=10 [2 2] complete", "- | M n=2 qbp=10 [2] complete"}},
+      // a run is one of zeros only when all of its cells are: a single pole
+      // cell makes it a run of poles, and every Chebyshev run is one
+      {{"mixed_run_after_poles.txt"}, {"M n=2 qbp=10 [2] complete", "M n=4 qbp=10 [2 2] complete"}},
+      {{"chebyshev_r90_high_q.txt"}, {"C n=4 r=90 qbp=10 [2 2] complete"}},
+      // (poli=2.5 and poli=3.5 each ask for one cell)
+      {{"manual_poles_2_5_and_3_5_one_cell"}, {"M n=2.5 qbp=10 [2] complete | M n=3.5 qbp=10 [2] complete"}},
       // printer copies: on at a wait (the first listing is lost), on at the
       // question of r (n and r unknown), off at a wait
       {{"printer_on_at_wait.txt"}, {"C n=4 r=1 qbp=10 [2 2] complete"}},
       {{"printer_on_at_ripple.txt"}, {"C n=? r=? qbp=10 [2 2] complete"}},
-      {{"printer_off_at_wait.txt"}, {"C n=9 r=1 qbp=10 [2 2 2] incomplete"}},
+      {{"printer_off_at_wait.txt"}, {"C n=9 r=1 qbp=10 [2 2 2] incomplete cut"}},
   };
   for (const TranscriptCase& c : cases) {
     std::string text;
     for (const std::string& source : c.sources) text += transcript(source);
-    if (!c.upTo.empty()) text.resize(text.find(c.upTo + "\r\n") + c.upTo.size() + 2);
+    if (!c.upTo.empty()) {
+      std::size_t at = 0;
+      for (int k = 0; k < c.occurrence; ++k) at = text.find(c.upTo + "\r\n", k == 0 ? 0 : at + 1);
+      text.resize(at + c.upTo.size() + 2);
+    }
     EXPECT_EQ(summariesOf(designsOf(text)), c.designs) << c.sources.front();
     EXPECT_EQ(summariesOf(designsOf(withLfEnds(text))), c.designs) << c.sources.front() << " with LF ends";
   }
@@ -240,24 +265,46 @@ TEST(Transcript, BandpassOrLowpassOnly) {
 
 // ---------------------------------------------------------------- cut texts
 
-const std::vector<std::string> cutSources = {
-    "elliptic_poles_then_zeros.txt", "wrapped_qn.txt", "zeros_pairing.txt", "cheb_n16_two_waits"};
+const std::vector<std::string> cutSources = {"elliptic_poles_then_zeros.txt", "wrapped_qn.txt", "zeros_pairing.txt",
+                                             "cheb_n16_two_waits", "mixed_run_after_poles.txt"};
 
-// A copy switched off anywhere: no error, and every design keeps whole
-// cells of the design read from the whole text.
-TEST(Transcript, EveryPrefixKeepsWholeCells) {
+std::vector<Design> completeDesigns(const std::vector<Design>& designs) {
+  std::vector<Design> complete;
+  for (const Design& design : designs) {
+    if (design.isComplete()) complete.push_back(design);
+  }
+  return complete;
+}
+
+// A text cut anywhere (a copy switched off, a file cut short): no error;
+// its complete designs are the first complete designs of the whole text,
+// cell for cell, and only its last one or two designs (a design and the
+// zero run after it) are cut short; each of their runs keeps whole cells
+// of a run of the whole text.
+TEST(Transcript, EveryPrefixKeepsTheCompleteDesignsBeforeTheCut) {
   for (const std::string& source : cutSources) {
     const std::string text = transcript(source);
     const std::vector<Design> whole = designsOf(text);
+    const std::vector<Design> wholeComplete = completeDesigns(whole);
     for (std::size_t end = 0; end <= text.size(); ++end) {
       const TranscriptRead read = readTranscript(std::string_view(text).substr(0, end));
       ASSERT_TRUE(std::holds_alternative<std::vector<Design>>(read)) << source << " up to " << end;
       const auto& designs = std::get<std::vector<Design>>(read);
       ASSERT_LE(designs.size(), whole.size()) << source << " up to " << end;
-      for (std::size_t i = 0; i < designs.size(); ++i) {
-        ASSERT_TRUE(isWholeCellsOf(designs[i].poles, whole[i].poles)) << source << " up to " << end;
-        ASSERT_TRUE(isWholeCellsOf(designs[i].zeros.value_or(manualetto::Run{}), whole[i].zeros.value_or(manualetto::Run{})))
-            << source << " up to " << end;
+      const std::vector<Design> complete = completeDesigns(designs);
+      ASSERT_LE(complete.size(), wholeComplete.size()) << source << " up to " << end;
+      for (std::size_t i = 0; i < complete.size(); ++i) {
+        ASSERT_TRUE(sameCells(complete[i].poles, wholeComplete[i].poles)) << source << " up to " << end;
+        ASSERT_EQ(complete[i].zeros.has_value(), wholeComplete[i].zeros.has_value()) << source << " up to " << end;
+        if (complete[i].zeros) {
+          ASSERT_TRUE(sameCells(*complete[i].zeros, *wholeComplete[i].zeros)) << source << " up to " << end;
+        }
+      }
+      ASSERT_GE(complete.size() + 2, designs.size()) << source << " up to " << end;
+      for (const manualetto::Run& run : runsOf(designs)) {
+        bool found = false;
+        for (const manualetto::Run& original : runsOf(whole)) found = found || isWholeCellsOf(run, original);
+        ASSERT_TRUE(found) << source << " up to " << end;
       }
     }
   }
@@ -323,7 +370,7 @@ TEST(Transcript, UnreadableCellsNameTheirLine) {
       {bandpass, "I corrispondenti del passa banda sono:fcn= 1.020577 ", 0, "cella passabanda senza Qn="},
       {bandpass, "I corrispondenti del passa banda sono:fcn= 1.020577 \r\nQn= 29..6912 ", 1, unreadable},
       {lastBandpass, lastBandpass + "\r\n" + lastBandpass, 1,
-       "terza cella passabanda della stessa cella del prototipo"},
+       "terza riga passabanda di una cella"},
   };
   const std::string original = transcript("chebyshev_n4_bandpass.txt");
   for (const BrokenLine& c : cases) {
@@ -345,6 +392,79 @@ TEST(Transcript, UnreadableCellsNameTheirLine) {
   EXPECT_EQ(std::get<TranscriptError>(readTranscript(text)).message,
             "riga " + std::to_string(lineNumberOf(original, cell)) +
                 ": cella illeggibile «Ωn= .52\uFFFD5812  Qn= .7845484 »");
+}
+
+// The limits of a reading: the size of the text, the cells of one run.
+TEST(Transcript, LimitsOfSizeAndCells) {
+  const std::string small = transcript("chebyshev_n4_bandpass.txt");  // two cells
+  const std::string secondCell = "Ωn= .5285812  Qn= .7845484 ";
+  const int secondLine = lineNumberOf(small, secondCell);
+  // A manual run of maxRunCells + 1 cells.
+  std::string big = "Se volete il Chebisheff premete s altrimenti altro? n\r\n"
+                    "Quanti poli ha il filtro passabasso prototipo: poli=? 2002\r\n"
+                    "Qual'è il QBP totale del passabanda =? 10\r\n";
+  for (std::size_t i = 0; i <= maxRunCells; ++i) {
+    big += "Ωn= 1         Qn= .7071068 \r\n"
+           "I corrispondenti del passa banda sono:fcn= 1.036003     Qn= 14.15096 \r\n"
+           "I corrispondenti del passa banda sono:fcn= .9652482     Qn= 14.15098 \r\n";
+  }
+  big += "Se vuoi continuare premi s, se no altro? n\r\n";
+  const struct Case {
+    const std::string* text;
+    TranscriptLimits limits;
+    std::string error;  // the beginning of the message; empty: read
+  } cases[] = {
+      {&small, {small.size(), 2}, ""},
+      {&small, {small.size() - 1, 2},
+       "il trascritto supera " + std::to_string(small.size() - 1) + " byte, il limite di manualetto"},
+      {&small, {small.size(), 1},
+       "riga " + std::to_string(secondLine) + ": oltre 1 celle in un progetto «Ωn= .5285812"},
+      {&big, {}, "riga " + std::to_string(4 + 3 * maxRunCells) + ": oltre 1000 celle in un progetto «Ωn= 1 "},
+  };
+  for (const Case& c : cases) {
+    const TranscriptRead read = readTranscript(*c.text, c.limits);
+    if (c.error.empty()) {
+      EXPECT_TRUE(std::holds_alternative<std::vector<Design>>(read));
+    } else {
+      ASSERT_TRUE(std::holds_alternative<TranscriptError>(read)) << c.error;
+      EXPECT_TRUE(std::get<TranscriptError>(read).message.starts_with(c.error)) << std::get<TranscriptError>(read).message;
+    }
+  }
+}
+
+std::size_t columnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (const char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+// A line quoted by an error fits, with the message and the program's name,
+// one screen line of 80 columns, and shows no control character.
+TEST(Transcript, QuotedLinesFitOneScreenLine) {
+  const std::string cell = "Ωn= .5285812  Qn= .7845484 ";
+  const std::string replacement = "\uFFFD";
+  const struct Case {
+    std::string line;
+    std::string quoted;  // how the quote begins
+    bool cut;            // ends in "…»"
+  } cases[] = {
+      {"Ωn= .52x5812  Qn= .7845484 ", "«Ωn= .52x5812  Qn= .7845484 »", false},
+      {"Ωn= .52" + std::string(1000000, 'x') + "  Qn= 1 ", "«Ωn= .52xxxxxxxxxx", true},
+      {"Ωn= .5\x1B[2J\t  Qn= 1 ", "«Ωn= .5" + replacement + "[2J" + replacement + "  Qn= 1 »", false},
+      {"Ωn= " + std::string(1000, '\0') + " Qn= 1", "«Ωn= " + replacement + replacement, true},
+  };
+  const std::string original = transcript("chebyshev_n4_bandpass.txt");
+  for (const Case& c : cases) {
+    std::string text = original;
+    text.replace(text.find(cell), cell.size(), c.line);
+    const TranscriptRead read = readTranscript(text);
+    ASSERT_TRUE(std::holds_alternative<TranscriptError>(read));
+    const std::string& message = std::get<TranscriptError>(read).message;
+    EXPECT_LE(columnsOf("manualetto: " + message), 79u) << message;
+    EXPECT_NE(message.find(": cella illeggibile " + c.quoted), std::string::npos) << message;
+    EXPECT_EQ(message.ends_with("…»"), c.cut) << message;
+    EXPECT_EQ(message.find_first_of(std::string("\0\x1B\t", 3)), std::string::npos) << message;
+  }
 }
 
 // Noise outside the cell lines of a run changes nothing.
