@@ -5,6 +5,7 @@
 #include "manualetto/picture/drawing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -26,7 +27,8 @@ class ScratchFolder {
   ScratchFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path = fs::temp_directory_path() /
-           ("manualetto_plot_" + std::string(info->test_suite_name()) + "_" + info->name());
+           ("manualetto_plot_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+            std::to_string(::getpid()));
     fs::remove_all(path);
     fs::create_directories(path);
   }
