@@ -4,6 +4,7 @@
 #include <string>
 
 #include "manualetto/circuit/circuit.h"
+#include "manualetto/circuit/tolerance.h"
 #include "manualetto/response/design_response.h"
 #include "manualetto/cli/request.h"
 
@@ -19,9 +20,17 @@ struct CircuitOutput {
 // Example: circuitSpecOf(circuito --f0 1000).ratio == 100.
 CircuitSpec circuitSpecOf(const Request& request);
 
+// toleranceSpecOf: the tolerance of --tolleranza, --dispersione-f0 and -q,
+// --prove and --seme.
+// Example: toleranceSpecOf(circuito --f0 1000).trials == 10000.
+ToleranceSpec toleranceSpecOf(const Request& request);
+
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and
-// netlist.h what is written). Throws Refusal with an Italian message
+// netlist.h what is written). With a mask (normalised by --f0) the
+// resistors are chosen for it (mask_search.h), the page says so, and with
+// a tolerance it gives the yield (tolerance.h, yield_page.h); with
+// --tabella-resa the text is the table of yields by tolerance. Throws Refusal with an Italian message
 // for a low-pass-only design (QBP <= 0), a clock at which some section
 // would need a resistor ratio outside the range (naming the section and
 // the clocks that would do), a section out of reach, and a gain the range

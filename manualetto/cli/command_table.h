@@ -16,6 +16,7 @@ enum class Option {
   Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
   Clock, Ratio, SeriesName, Gain, Netlist,
   Band, StopEdges, Verify, ResponseName,
+  Tolerance, F0Spread, QSpread, Trials, Seed, YieldTable, DesignRipple, Yield,
   Help, Version,
 };
 
