@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
 
 #include "manualetto/circuit/section_shape.h"
@@ -67,6 +68,17 @@ std::vector<double> clocksToSearch(const PairTable& table, const FitBounds& boun
 
 // ---------------------------------------------------------------- the candidates
 
+// The table of the pairs of a series, made once: a search for yield builds
+// many circuits of one series.
+const PairTable& pairTableOf(Series series) {
+  static std::map<Series, PairTable> tables;
+  auto found = tables.find(series);
+  if (found == tables.end()) {
+    found = tables.emplace(series, PairTable(ValueRange(series, lowestResistance, highestResistance))).first;
+  }
+  return found->second;
+}
+
 SectionFit fitOf(double r2, double r3, double r4, const SectionPlan& plan, double fiHz, const FitBounds& bounds) {
   SectionFit fit;
   fit.r2 = r2;
@@ -114,8 +126,9 @@ std::vector<SectionFit> poleFits(const PairTable& table, const FitBounds& bounds
   const double target = (plan.fcHz / fiHz) * (plan.fcHz / fiHz);
   const auto [from, to] = pairsNear(table, target, bounds.f0);
   std::vector<SectionFit> fits;
+  const double step = seriesStep(series);
   for (auto p = from; p != to; ++p) {
-    for (double r3 : r3Choices(table.range(), plan.q * std::sqrt(p->upper * p->lower), seriesStep(series))) {
+    for (double r3 : r3Choices(table.range(), plan.q * std::sqrt(p->upper * p->lower), step)) {
       fits.push_back(fitOf(p->upper, r3, p->lower, plan, fiHz, bounds));
     }
   }
@@ -305,7 +318,7 @@ MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, 
   const MaskGrid grid = maskGrid(mask, search.circuit.total);
   std::vector<double> x;
   for (double w : grid.omega) x.push_back(w * w);
-  const PairTable table(ValueRange(spec.series, lowestResistance, highestResistance));
+  const PairTable& table = pairTableOf(spec.series);
   const FitBounds bounds = seriesBounds(spec.series);
   const std::vector<SectionPlan> plans = cascadeOrder(design, spec.centreHz);
   std::vector<ClockResult> results;

@@ -34,7 +34,7 @@ std::vector<Plan> plansOf(const YieldDesignSpec& spec, const RequirementFigures&
   }
   std::vector<Plan> plans;
   for (const ResponseOrder& order : responseOrders(figures)) {
-    if (!order.poles) continue;
+    if (!order.poles || (spec.response && order.response != *spec.response)) continue;
     for (int n = *order.poles; n <= std::min(*order.poles + extraOrders, maxPoles); ++n) {
       for (double ripple : ripples) {
         if (order.response != Response::Elliptic) {
@@ -117,7 +117,8 @@ YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& pro
   const RequirementFigures figures = requirementFigures(spec.maskHz);
   const std::vector<Plan> plans = plansOf(spec, figures);
   if (plans.empty()) {
-    throw Refusal("nessuna risposta rispetta questi requisiti con n fino a " + std::to_string(maxPoles) + " poli");
+    throw Refusal(std::string(spec.response ? "questa risposta non rispetta" : "nessuna risposta rispetta") +
+                  " questi requisiti con n fino a " + std::to_string(maxPoles) + " poli");
   }
   YieldDesign result;
   result.centreHz = figures.f0;

@@ -7,8 +7,8 @@
 //
 // The candidates, for the requirements in Hz (band F1..F2 within R dB,
 // A dB beyond the stop edges):
-//   - each response: Butterworth (R dB at the band's edges), Chebyshev
-//     (passabanda's own path), elliptic;
+//   - each response (or only the one given): Butterworth (R dB at the
+//     band's edges), Chebyshev (passabanda's own path), elliptic;
 //   - n from the least of that response for the mask up to three more,
 //     at most 20;
 //   - design ripples RD = R, R/2, R/4 and R/8 (or only the one given), the
@@ -38,6 +38,7 @@ namespace manualetto {
 struct YieldDesignSpec {
   Mask maskHz;                           // with a band; its ripple R and attenuation A
   std::optional<double> designRippleDb;  // only this RD
+  std::optional<Response> response;      // only this response
   Series series = Series::E96;
   int ratio = 100;
   ToleranceSpec tolerance;

@@ -385,9 +385,6 @@ void readRequirementOptions(const RawLine& line, Request& request) {
       if (*yield <= 0.0L || *yield > 100.0L) throw UsageError("la resa --resa va da più di 0 a 100 %");
       request.yieldPercent = *yield;
     }
-    if (request.scriptResponse) {
-      throw UsageError("--risposta non va con --tolleranza: la ricerca sceglie la risposta, e --copione dà il suo copione");
-    }
   } else if (request.script != request.scriptResponse.has_value()) {
     throw UsageError("--risposta e --copione vanno dati insieme: il copione di quella risposta");
   }

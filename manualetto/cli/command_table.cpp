@@ -55,7 +55,7 @@ constexpr OptionSpec options[] = {
     {Option::Verify, "--verifica", "", ValueKind::None, "", {},
      "stato d'uscita 1 se il progetto non rispetta la maschera"},
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
-     "la risposta del copione: butterworth, chebisheff o ellittico"},
+     "la risposta del copione: butterworth, chebisheff o ellittico\n(con --tolleranza, la sola che la ricerca prova)"},
     {Option::Tolerance, "--tolleranza", "", ValueKind::Number, "T", {},
      "la tolleranza dei resistori, ±T % (uniforme): la resa\ncontro la maschera, con un Monte Carlo"},
     {Option::F0Spread, "--dispersione-f0", "", ValueKind::Number, "P", {},
@@ -116,9 +116,9 @@ constexpr CommandSpec commands[] = {
     {"specifiche", Action::Requirements, std::nullopt, "", requirements, requirementOptions,
      "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--ripple-progetto RD]\n"
      "[--tabella | --risposta RISPOSTA --copione]\n"
-     "[--serie SERIE --tolleranza T [--rapporto 100|50]\n"
-     "[--resa Y] [--dispersione-f0 P] [--dispersione-q P]\n"
-     "[--prove N] [--seme S] [--tabella | --copione]]",
+     "[--serie SERIE --tolleranza T [--risposta RISPOSTA]\n"
+     "[--rapporto 100|50] [--resa Y] [--dispersione-f0 P]\n"
+     "[--dispersione-q P] [--prove N] [--seme S] [--tabella | --copione]]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, std::nullopt, "", {}, responseOptions,
      "risposta [--progetto K] [--f0 HZ]\n[--banda F1 F2 --ripple R]\n"

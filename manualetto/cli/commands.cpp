@@ -127,6 +127,7 @@ YieldDesignSpec yieldDesignSpecOf(const Request& request) {
   YieldDesignSpec spec;
   spec.maskHz = maskAsGiven(request);
   if (request.designRippleDb) spec.designRippleDb = static_cast<double>(*request.designRippleDb);
+  spec.response = request.scriptResponse;
   spec.series = request.series;
   spec.ratio = request.clockRatio;
   spec.tolerance = toleranceSpecOf(request);
