@@ -12,20 +12,6 @@ namespace manualetto {
 
 namespace {
 
-// The mask of --banda, --ripple, --arresto and --attenuazione, normalised
-// by --f0; nothing without limits.
-std::optional<Mask> circuitMask(const Request& request) {
-  Mask mask;
-  if (request.band) {
-    mask.band = std::pair{static_cast<double>(request.band->first), static_cast<double>(request.band->second)};
-  }
-  mask.rippleDb = static_cast<double>(request.rippleDb);
-  for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge));
-  mask.attenuationDb = static_cast<double>(request.attenuationDb);
-  if (!hasLimits(mask)) return std::nullopt;
-  return normalisedMask(mask, static_cast<double>(request.centreHz.value_or(1.0L)));
-}
-
 // The text of a circuit chosen for its mask: the page with the search and
 // the yield, the table of the resistors, or the table of yields.
 std::string maskText(const MaskSearch& search, const Mask& mask, const Request& request) {
@@ -62,9 +48,8 @@ ToleranceSpec toleranceSpecOf(const Request& request) {
   return spec;
 }
 
-CircuitOutput circuitOutput(const DesignResponse& design, const Request& request) {
+CircuitOutput circuitOutput(const DesignResponse& design, const Request& request, const std::optional<Mask>& mask) {
   CircuitOutput output;
-  const std::optional<Mask> mask = circuitMask(request);
   if (!mask) {
     const Circuit circuit = buildCircuit(design, circuitSpecOf(request));
     output.text = request.table ? circuitTable(circuit) : circuitPage(circuit);

@@ -208,7 +208,7 @@ Outcome nomogramCommand(const Request& request) {
 }
 
 Outcome circuitCommand(const Request& request) {
-  const CircuitOutput circuit = circuitOutput(designOfInput(request), request);
+  const CircuitOutput circuit = circuitOutput(designOfInput(request), request, maskOf(request));
   if (!request.netlist.empty()) writeWholeFile(request.netlist, circuit.netlist);
   return {circuit.text};
 }
