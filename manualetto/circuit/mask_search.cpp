@@ -214,6 +214,7 @@ struct ClockResult {
   double clock = 0;
   Score score;
   std::vector<SectionChoice> choices;
+  std::vector<std::vector<SectionFit>> poles;  // each section's candidates
   int combinations = 0;
 };
 
@@ -306,7 +307,47 @@ std::optional<ClockResult> searchClock(const PairTable& table, const FitBounds& 
     if (plans[s].fzHz) choice.notch = notches[s][descent.chosen(coordinate++)];
     result.choices.push_back(choice);
   }
+  result.poles = std::move(poles);
   return result;
+}
+
+// ---------------------------------------------------------------- the gains
+
+// How much of the worst margin a section may give up for a gain that
+// rounds better.
+constexpr double gainTradeDb = 0.005;
+
+double peakErrorDb(const Circuit& circuit, std::size_t section) {
+  return std::fabs(circuit.sections[section].peakDb - 20.0 * std::log10(circuit.gain));
+}
+
+// A section whose peak misses G by more than the series' gain bound (an R1
+// target in one of the wide gaps of E24, say) takes the candidate of its
+// poles whose R1 rounds best, of those that cost the circuit's worst margin
+// no more than gainTradeDb; section by section, each R1 from the sections
+// before it as they are.
+void roundGains(const DesignResponse& design, const CircuitSpec& spec, const Mask& mask, const ClockResult& result,
+                Circuit& circuit, MaskVerdict& verdict) {
+  const double bound = 20.0 * std::log10(1.0 + seriesBounds(spec.series).gain);
+  const double floor = worstMarginDb(verdict).value_or(0.0) - gainTradeDb;
+  std::vector<SectionChoice> choices = result.choices;
+  for (std::size_t k = 0; k < circuit.sections.size(); ++k) {
+    if (peakErrorDb(circuit, k) <= bound) continue;
+    for (const SectionFit& fit : result.poles[k]) {
+      std::vector<SectionChoice> trial = choices;
+      trial[k].fit = fit;
+      try {
+        Circuit other = buildCircuitOf(design, spec, result.clock, trial);
+        const MaskVerdict otherVerdict = checkMask(other.total, mask);
+        if (worstMarginDb(otherVerdict).value_or(0.0) < floor || peakErrorDb(other, k) >= peakErrorDb(circuit, k)) continue;
+        choices = std::move(trial);
+        circuit = std::move(other);
+        verdict = otherVerdict;
+      } catch (const Refusal&) {
+        continue;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -334,7 +375,8 @@ MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, 
   for (const ClockResult& result : results) {
     try {
       Circuit circuit = buildCircuitOf(design, spec, result.clock, result.choices);
-      const MaskVerdict verdict = checkMask(circuit.total, mask);
+      MaskVerdict verdict = checkMask(circuit.total, mask);
+      roundGains(design, spec, mask, result, circuit, verdict);
       if (!better(scoreOf(verdict), scoreOf(search.before))) break;
       circuit.chosenForMask = true;
       search.circuit = std::move(circuit);

@@ -20,8 +20,12 @@
 //      until a round changes nothing, at most four rounds; each circuit is
 //      judged by judgeLevels on the grid of step 1, its levels the sum of
 //      each candidate's levels;
-//   5. the best of every clock placed with its gains (buildCircuitOf), and
-//      kept when its own verdict (checkMask) has a larger worst margin than
+//   5. the best of every clock placed with its gains (buildCircuitOf); a
+//      section whose peak then misses G by more than the series' gain
+//      bound (its R1 target in a wide gap of E24, say) takes the pole
+//      candidate whose R1 rounds best, of those that cost the worst
+//      margin no more than 0.005 dB;
+//   6. kept when its own verdict (checkMask) has a larger worst margin than
 //      the nearest values' circuit.
 #pragma once
 #include "manualetto/circuit/circuit.h"
