@@ -44,8 +44,9 @@ struct MaskSearch {
 // searchForMask: the circuit of the design for `spec` chosen for `mask`
 // (normalised to spec.centreHz). buildCircuit's Refusals, for a design
 // that cannot be built at all.
-// Example: for job a's Chebyshev design (900 to 1100 Hz, 0.5 dB) with E96
-// the nearest values give a pass margin of -0.06 dB, the search one above 0.
+// Example: for the Chebyshev design n = 4, .5 dB of a band from 900 to
+// 1100 Hz against that band, with E96, the nearest values give a worst
+// margin of -0.07 dB and the resistors chosen -0.04 dB.
 MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, const Mask& mask);
 
 }  // namespace manualetto

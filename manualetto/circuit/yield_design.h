@@ -74,8 +74,9 @@ using YieldProgress = std::function<void(int done, int total)>;
 
 // designForYield: the search of the spec. Refusal (Italian) when no
 // response has an n up to 20 for the mask.
-// Example: for job a (900 to 1100 Hz, 0.5 dB, 40 dB at 700 and 1400 Hz)
-// with E96 at ±0.1 % the recommended design has 4 sections.
+// Example: for 900 to 1100 Hz within .5 dB and 40 dB at 700 and 1400 Hz,
+// with E96 at ±0.1 %, the recommended design is an elliptic one of 3
+// sections, its design ripple .25 dB.
 YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& progress = {});
 
 }  // namespace manualetto

@@ -28,8 +28,8 @@ namespace manualetto {
 // their own), or nullopt where passabanda would stop on a fault (a Qn or a
 // QBP of 0, a value beyond single precision).
 // Example: for butterworth 2 at QBP 10, one design whose prototype cell is
-// (1, .7071068) and whose band-pass cells are (1.036013, 14.1598) and
-// (.9652390, 14.1598), as the transcript prints them.
+// (1, .7071068) and whose band-pass cells are (1.036003, 14.15096) and
+// (.9652482, 14.15098), as the transcript prints them.
 std::optional<Design> manualPathDesign(const PrototypeTable& table, int poles, long double qbp);
 
 // chebyshevPathDesign: the design of chebyshevPathScript(n, rippleDb, qbp)
