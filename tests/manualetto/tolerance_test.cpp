@@ -90,6 +90,20 @@ TEST(CascadeLevels, FollowTheCircuitsResponseUpToItsGain) {
   }
 }
 
+// A mask of stop edges alone is judged against the response's own peak, as
+// it is with a band: the grid holds the region between the edges.
+TEST(MaskGrid, AStopBandAloneIsNormalisedToTheResponsesPeak) {
+  const DesignResponse design = chebyshevDesign(4, .5, jobQbp());
+  const MaskVerdict whole = checkMask(design.cascade.total, jobMask());
+  Mask stops = jobMask();
+  stops.band.reset();
+  const MaskVerdict alone = checkMask(design.cascade.total, stops);
+  EXPECT_FALSE(alone.passMarginDb);
+  EXPECT_NEAR(*alone.stopMarginDb, *whole.stopMarginDb, .01);
+  stops.stopEdges = {stops.stopEdges.back()};
+  EXPECT_GT(*checkMask(design.cascade.total, stops).stopMarginDb, *whole.stopMarginDb - .01);
+}
+
 // ---------------------------------------------------------------- the Monte Carlo
 
 Circuit jobCircuit() { return searchForMask(manualDesign(Response::Elliptic, 3, .25, 40, jobQbp()), jobSpec(), jobMask()).circuit; }
