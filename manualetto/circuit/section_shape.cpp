@@ -127,11 +127,14 @@ const std::vector<double>& CascadeLevels::levelsDb(std::span<const SectionShape>
   double widest = 1.0;
   int bandpass = 0;
   for (const SectionShape& shape : shapes) {
-    widest = std::max({widest, (shape.a + highest) * (shape.a + highest) + shape.b * highest, shape.c + highest});
+    const double poles = (shape.a + highest) * (shape.a + highest) + shape.b * highest;
+    const double zeros = (shape.c + highest) * (shape.c + highest);
+    widest = std::max({widest, poles, zeros});
     bandpass += shape.notch ? 0 : 1;
   }
+  // A decade to spare for the factors that come below 1 near a resonance.
   const std::size_t perProduct =
-      std::max<std::size_t>(1, static_cast<std::size_t>(productDecades / (2.0 * std::log10(widest) + 1.0)));
+      std::max<std::size_t>(1, static_cast<std::size_t>(productDecades / (std::log10(widest) + 1.0)));
   std::fill(sum.begin(), sum.end(), 0.0);
   Block block;
   for (std::size_t first = 0; first < shapes.size(); first += perProduct) {

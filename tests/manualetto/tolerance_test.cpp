@@ -63,8 +63,9 @@ CircuitSpec jobSpec() {
 // response by one constant (the gains) at every point of the grid, notches
 // and more sections than one product holds included.
 TEST(CascadeLevels, FollowTheCircuitsResponseUpToItsGain) {
+  // Stop bands out to 10^4: factors up to 10^16, sixteen sections a product.
   Mask wide = jobMask();
-  wide.stopEdges = {.7, 1.45};
+  wide.stopEdges = {.2, 10};
   const struct {
     const char* name;
     DesignResponse design;
