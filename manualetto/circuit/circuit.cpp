@@ -432,7 +432,10 @@ CircuitSection gainSection(const PairTable& table, FitBounds bounds, const Secti
 
 // ---------------------------------------------------------------- the circuit
 
-Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
+namespace {
+
+// The circuit's own figures, before its sections.
+Circuit circuitHeading(const DesignResponse& design, const CircuitSpec& spec) {
   if (!design.bandpass) {
     throw Refusal("circuito è per i progetti passabanda: questo progetto è solo passabasso (QBP <= 0)");
   }
@@ -446,6 +449,69 @@ Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
   circuit.series = spec.series;
   circuit.gain = spec.gain;
   circuit.passEdges = design.passEdges;
+  return circuit;
+}
+
+// A section of a shape chosen elsewhere, placed at its decade with its R1
+// (and Rg) after `before`.
+CircuitSection placedSection(const ValueRange& range, const SectionPlan& plan, int index, const SectionChoice& choice,
+                             const Roots& before, double fiHz, double centreHz, double gain) {
+  const double fi = fiHz / centreHz;
+  CircuitSection section;
+  section.fcHz = plan.fcHz;
+  section.q = plan.q;
+  section.fzHz = plan.fzHz;
+  const SectionFit& fit = choice.fit;
+  const double target = r1TargetOf(fit, before, fi, gain);
+  const auto chip = place(range, {fit.r2, fit.r3, fit.r4}, target);
+  if (!chip) refuseGain(index, plan, "R1", target, gain);
+  section.fit = fit;
+  section.fit.r2 = range.exact(fit.r2 * chip->shift);
+  section.fit.r3 = range.exact(fit.r3 * chip->shift);
+  section.fit.r4 = range.exact(fit.r4 * chip->shift);
+  section.fit.r1 = section.r1 = chip->setter;
+  section.fit.r1Error = chip->setter / (target * chip->shift) - 1.0;
+  section.h0bp = -section.fit.r3 / section.r1;
+  section.output = scaled(bandpassShape(section.fit, fi), 1.0 / section.r1);
+  if (!choice.notch) return section;
+  const NotchFit& found = *choice.notch;
+  const double rgTarget = rgTargetOf(section.fit, found, section.r1, before, fi, gain);
+  const auto op = place(range, {found.rh, found.rl}, rgTarget);
+  if (!op) refuseGain(index, plan, "Rg", rgTarget, gain);
+  NotchFit notch = found;
+  notch.rh = range.exact(found.rh * op->shift);
+  notch.rl = range.exact(found.rl * op->shift);
+  notch.rg = section.rg = op->setter;
+  notch.rgError = op->setter / (rgTarget * op->shift) - 1.0;
+  section.notch = notch;
+  section.output = scaled(notchShape(section.fit, notch, section.r1, fi), section.rg);
+  return section;
+}
+
+}  // namespace
+
+Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, double clockHz,
+                       const std::vector<SectionChoice>& choices) {
+  Circuit circuit = circuitHeading(design, spec);
+  const ValueRange range(spec.series, lowestResistance, highestResistance);
+  const std::vector<SectionPlan> plans = cascadeOrder(design, circuit.centreHz);
+  circuit.clockChosen = !spec.clockHz;
+  circuit.clockHz = clockHz;
+  const double fiHz = clockHz / circuit.ratio;
+  Roots before;
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    CircuitSection section = placedSection(range, plans[k], static_cast<int>(k), choices[k], before, fiHz,
+                                           circuit.centreHz, circuit.gain);
+    before = multiply(before, section.output);
+    section.peakDb = peakOf(before, peakFrom, peakTo).db;
+    circuit.sections.push_back(std::move(section));
+  }
+  circuit.total = before;
+  return circuit;
+}
+
+Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
+  Circuit circuit = circuitHeading(design, spec);
   // 1. The sections in cascade order, and whether the range builds each.
   const PairTable table(ValueRange(spec.series, lowestResistance, highestResistance));
   const std::vector<SectionPlan> plans = cascadeOrder(design, circuit.centreHz);

@@ -62,6 +62,7 @@ struct Circuit {
   double clockHz = 0;
   int ratio = 100;
   bool clockChosen = false;        // chosen here, not given with --clock
+  bool chosenForMask = false;      // resistors (and clock) chosen for a mask (mask_search.h)
   Series series = Series::E96;
   double gain = 1;                 // G
   Range passEdges{0.0, 1.0};  // normalised
@@ -149,5 +150,24 @@ struct CircuitSpec {
 // Example: the design "s 4 1 10" at --f0 10000 gives four sections on two
 // chips, every f0 within .5 % and every Q within 1.5 % with E96.
 Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec);
+
+// The resistors that set a section's shape, chosen elsewhere: R2, R3, R4
+// (at any decade) and, for a notch section, Rh and Rl.
+struct SectionChoice {
+  SectionFit fit;
+  std::optional<NotchFit> notch;
+};
+
+// buildCircuitOf: the circuit of the design at the clock `clockHz` with
+// the shapes of `choices` (one per section, in cascadeOrder's order): each
+// section's resistors placed at the decade nearest the middle of the
+// range with its R1 (and Rg) nearest the target that makes its output
+// peak at G after the sections before it, as buildCircuit places them,
+// without fitting the section again. A Refusal when an R1 or an Rg falls
+// out of range.
+// Example: buildCircuitOf(design, spec, c.clockHz, the fits of c) for a
+// circuit c = buildCircuit(design, spec) has the f0 and Q of c.
+Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, double clockHz,
+                       const std::vector<SectionChoice>& choices);
 
 }  // namespace manualetto

@@ -1,9 +1,12 @@
 // circuit_command.h -- `manualetto circuito`: the resistors of the
 // switched-capacitor sections of a band-pass design, and its ngspice deck.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "manualetto/circuit/circuit.h"
+#include "manualetto/circuit/tolerance.h"
+#include "manualetto/response/mask.h"
 #include "manualetto/response/design_response.h"
 #include "manualetto/cli/request.h"
 
@@ -19,15 +22,25 @@ struct CircuitOutput {
 // Example: circuitSpecOf(circuito --f0 1000).ratio == 100.
 CircuitSpec circuitSpecOf(const Request& request);
 
+// toleranceSpecOf: the tolerance of --tolleranza, --dispersione-f0 and -q,
+// --prove and --seme.
+// Example: toleranceSpecOf(circuito --f0 1000).trials == 10000.
+ToleranceSpec toleranceSpecOf(const Request& request);
+
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and
-// netlist.h what is written). Throws Refusal with an Italian message
-// for a low-pass-only design (QBP <= 0), a clock at which some section
-// would need a resistor ratio outside the range (naming the section and
-// the clocks that would do), a section out of reach, and a gain the range
-// cannot set. The caller writes the deck to request.netlist.
+// netlist.h what is written). With a mask (normalised to the centre) the
+// resistors are chosen for it (mask_search.h) and the page says so; with a
+// tolerance it also gives the yield (tolerance.h, yield_page.h), and with
+// --tabella-resa the text is the table of yields by tolerance. Throws
+// Refusal with an Italian message for a low-pass-only design (QBP <= 0), a
+// clock at which some section would need a resistor ratio outside the
+// range (naming the section and the clocks that would do), a section out
+// of reach, and a gain the range cannot set. The caller writes the deck to
+// request.netlist.
 // Example: for the design "s 4 1 10" and --f0 10000 --tabella, text begins
 // "sezione\tfc\tQ\tR1" and has four rows.
-CircuitOutput circuitOutput(const DesignResponse& design, const Request& request);
+CircuitOutput circuitOutput(const DesignResponse& design, const Request& request,
+                            const std::optional<Mask>& mask = std::nullopt);
 
 }  // namespace manualetto

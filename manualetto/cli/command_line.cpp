@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <initializer_list>
 #include <span>
 
 #include "manualetto/cli/command_table.h"
@@ -374,6 +375,35 @@ std::vector<long double> stopEdgesOf(const RawLine& line, const std::optional<st
   return edges;
 }
 
+void readSeriesAndRatio(const RawLine& line, Request& request);
+
+// The tolerance of the parts: --tolleranza, --dispersione-f0 and -q,
+// --prove and --seme.
+void readToleranceOptions(const RawLine& line, Request& request) {
+  if (const auto tolerance = numberOption(line, Option::Tolerance)) {
+    if (*tolerance <= 0.0L || *tolerance > 50.0L) {
+      throw UsageError("la tolleranza --tolleranza va da più di 0 a 50 %, non " + typedNumber(*tolerance));
+    }
+    request.tolerancePercent = *tolerance;
+  }
+  for (const auto& [option, field] : {std::pair{Option::F0Spread, &request.f0SpreadPercent},
+                                      std::pair{Option::QSpread, &request.qSpreadPercent}}) {
+    if (const auto spread = numberOption(line, option)) {
+      if (*spread < 0.0L || *spread > 50.0L) throw UsageError(nameOf(option) + " va da 0 a 50 %");
+      *field = *spread;
+    }
+  }
+  request.trials = countOption(line, Option::Trials, 1, 10'000'000).value_or(request.trials);
+  if (const auto seed = countOption(line, Option::Seed, 0, 2147483647)) request.seed = static_cast<std::uint64_t>(*seed);
+}
+
+bool anyGiven(const RawLine& line, std::initializer_list<Option> options) {
+  for (Option option : options) {
+    if (given(line, option)) return true;
+  }
+  return false;
+}
+
 void readRequirementOptions(const RawLine& line, Request& request) {
   request.band = bandOf(line);
   request.stopEdges = stopEdgesOf(line, request.band);
@@ -385,7 +415,31 @@ void readRequirementOptions(const RawLine& line, Request& request) {
     }
     request.scriptResponse = *table->response;
   }
-  if (request.script != request.scriptResponse.has_value()) {
+  if (const auto ripple = numberOption(line, Option::DesignRipple)) {
+    if (*ripple <= 0.0L || *ripple > request.rippleDb) {
+      throw UsageError("l'ondulazione di progetto --ripple-progetto va da più di 0 a --ripple (" +
+                       typedNumber(request.rippleDb) + " dB)");
+    }
+    request.designRippleDb = *ripple;
+  }
+  // The search for a design that is built and meets the mask.
+  request.yieldSearch = given(line, Option::Tolerance);
+  if (given(line, Option::Yield) && !request.yieldSearch) {
+    throw UsageError("--resa vuole --tolleranza T: la resa dei circuiti con quella tolleranza");
+  }
+  for (Option option : {Option::SeriesName, Option::Ratio, Option::F0Spread, Option::QSpread, Option::Trials, Option::Seed}) {
+    if (given(line, option) && !request.yieldSearch) {
+      throw UsageError(nameOf(option) + " si usa con --tolleranza, nella ricerca del progetto per la resa");
+    }
+  }
+  if (request.yieldSearch) {
+    readToleranceOptions(line, request);
+    readSeriesAndRatio(line, request);
+    if (const auto yield = numberOption(line, Option::Yield)) {
+      if (*yield <= 0.0L || *yield > 100.0L) throw UsageError("la resa --resa va da più di 0 a 100 %");
+      request.yieldPercent = *yield;
+    }
+  } else if (request.script != request.scriptResponse.has_value()) {
     throw UsageError("--risposta e --copione vanno dati insieme: il copione di quella risposta");
   }
   if (request.script && request.table) throw UsageError("--tabella e --copione non vanno insieme");
@@ -414,6 +468,26 @@ void readCircuitOptions(const RawLine& line, Request& request) {
   request.design = countOption(line, Option::Design, 1, 1'000'000).value_or(0);
   request.centreHz = frequencyOption(line, Option::CentreHz);
   request.clockHz = frequencyOption(line, Option::Clock);
+  readSeriesAndRatio(line, request);
+  if (const auto gain = numberOption(line, Option::Gain)) {
+    if (*gain <= 0.0L) throw UsageError("il guadagno --guadagno deve essere maggiore di 0");
+    request.gain = *gain;
+  }
+  request.netlist = textOption(line, Option::Netlist);
+  // The tolerance analysis, against the mask.
+  readMaskOptions(line, request);
+  readToleranceOptions(line, request);
+  request.yieldTable = given(line, Option::YieldTable);
+  const bool mask = request.band || !request.stopEdges.empty();
+  if (!mask && anyGiven(line, {Option::Tolerance, Option::F0Spread, Option::QSpread, Option::Trials, Option::Seed,
+                               Option::YieldTable})) {
+    throw UsageError("la resa vuole la maschera: --banda e --ripple, --arresto e --attenuazione");
+  }
+  if (request.yieldTable && request.table) throw UsageError("--tabella e --tabella-resa non vanno insieme");
+}
+
+// --rapporto and --serie, of circuito and of specifiche's search.
+void readSeriesAndRatio(const RawLine& line, Request& request) {
   if (const auto found = line.options.find(Option::Ratio); found != line.options.end()) {
     if (found->second != "100" && found->second != "50") {
       throw UsageError("rapporto sconosciuto " + quoted(found->second) + ": --rapporto vale 100 o 50");
@@ -430,11 +504,6 @@ void readCircuitOptions(const RawLine& line, Request& request) {
     }
     if (!known) throw UsageError("serie sconosciuta " + quoted(found->second) + ": --serie vale E12, E24, E48, E96 o E192");
   }
-  if (const auto gain = numberOption(line, Option::Gain)) {
-    if (*gain <= 0.0L) throw UsageError("il guadagno --guadagno deve essere maggiore di 0");
-    request.gain = *gain;
-  }
-  request.netlist = textOption(line, Option::Netlist);
 }
 
 // ---------------------------------------------------------------- nomogramma

@@ -55,11 +55,24 @@ constexpr OptionSpec options[] = {
     {Option::Verify, "--verifica", "", ValueKind::None, "", {},
      "stato d'uscita 1 se il progetto non rispetta la maschera"},
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
-     "la risposta del copione: butterworth, chebisheff o ellittico"},
+     "la risposta del copione: butterworth, chebisheff o ellittico\n(con --tolleranza, la sola che la ricerca prova)"},
     {Option::Time, "--tempo", "", ValueKind::None, "", {},
      "la risposta nel tempo: al gradino e al seno di f0 acceso a\nt = 0, e l'assestamento del suo inviluppo"},
     {Option::Duration, "--durata", "", ValueKind::Number, "T", {},
      "la durata della risposta nel tempo, in secondi con --f0 (se\nmanca, finché il polo più lento scende a un millesimo)"},
+    {Option::Tolerance, "--tolleranza", "", ValueKind::Number, "T", {},
+     "la tolleranza dei resistori, ±T % (uniforme): la resa\ncontro la maschera, con un Monte Carlo"},
+    {Option::F0Spread, "--dispersione-f0", "", ValueKind::Number, "P", {},
+     "la dispersione propria del chip: f0 di ogni sezione\nentro ±P % (0)"},
+    {Option::QSpread, "--dispersione-q", "", ValueKind::Number, "P", {}, "e il suo Q entro ±P % (0)"},
+    {Option::Trials, "--prove", "", ValueKind::Count, "N", {}, "i circuiti del Monte Carlo (10000)"},
+    {Option::Seed, "--seme", "", ValueKind::Count, "S", {}, "il seme del Monte Carlo (1): una prova si ripete uguale"},
+    {Option::YieldTable, "--tabella-resa", "", ValueKind::None, "", {},
+     "la resa alle tolleranze 0.05, 0.1, 0.25, 0.5, 1, 2 e 5 %,\na tabulatori"},
+    {Option::DesignRipple, "--ripple-progetto", "", ValueKind::Number, "RD", {},
+     "l'ondulazione del progetto, più stretta della maschera\n(0 < RD <= R)"},
+    {Option::Yield, "--resa", "", ValueKind::Number, "Y", {},
+     "la resa voluta in %, per la ricerca del progetto (95)"},
     {Option::Help, "--help", "-h", ValueKind::None, "", {}, "questo aiuto"},
     {Option::Version, "--version", "", ValueKind::None, "", {}, "la versione del programma"},
 };
@@ -77,13 +90,19 @@ constexpr Option responseOptions[] = {Option::Design,    Option::CentreHz,  Opti
                                      Option::Tabulate,  Option::Points,    Option::From,       Option::To,
                                      Option::Time,      Option::Duration,  Option::Help};
 constexpr Option requirements[] = {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges};
-constexpr Option requirementOptions[] = {Option::Tabulate, Option::ResponseName, Option::Script, Option::Help};
+constexpr Option requirementOptions[] = {Option::Tabulate,  Option::ResponseName, Option::Script,   Option::DesignRipple,
+                                         Option::SeriesName, Option::Ratio,      Option::Tolerance, Option::F0Spread,
+                                         Option::QSpread,   Option::Trials,       Option::Seed,     Option::Yield,
+                                         Option::Help};
 constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
                                       Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
 
 constexpr Option circuitRequired[] = {Option::CentreHz};
-constexpr Option circuitOptions[] = {Option::Design, Option::Clock, Option::Ratio,   Option::SeriesName,
-                                     Option::Gain,   Option::Netlist, Option::Tabulate, Option::Help};
+constexpr Option circuitOptions[] = {Option::Design,     Option::Clock,     Option::Ratio,    Option::SeriesName,
+                                     Option::Gain,       Option::Netlist,   Option::Tabulate, Option::Band,
+                                     Option::Ripple,     Option::StopEdges, Option::Attenuation, Option::Tolerance,
+                                     Option::F0Spread,   Option::QSpread,   Option::Trials,   Option::Seed,
+                                     Option::YieldTable, Option::Help};
 
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
@@ -99,8 +118,11 @@ constexpr CommandSpec commands[] = {
     {"ordine", Action::Order, std::nullopt, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
     {"specifiche", Action::Requirements, std::nullopt, "", requirements, requirementOptions,
-     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2]\n"
-     "[--tabella | --risposta RISPOSTA --copione]",
+     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--ripple-progetto RD]\n"
+     "[--tabella | --risposta RISPOSTA --copione]\n"
+     "[--serie SERIE --tolleranza T [--risposta RISPOSTA]\n"
+     "[--rapporto 100|50] [--resa Y] [--dispersione-f0 P]\n"
+     "[--dispersione-q P] [--prove N] [--seme S] [--tabella | --copione]]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, std::nullopt, "", {}, responseOptions,
      "risposta [--progetto K] [--f0 HZ] [--tempo [--durata T]]\n[--banda F1 F2 --ripple R]\n"
@@ -114,7 +136,10 @@ constexpr CommandSpec commands[] = {
      "ellittico --ripple R --attenuazione A):"},
     {"circuito", Action::Circuit, std::nullopt, "", circuitRequired, circuitOptions,
      "circuito --f0 HZ [--progetto K] [--clock HZ]\n"
-     "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]",
+     "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]\n"
+     "[--banda F1 F2 --ripple R]\n[--arresto FS1 [FS2] --attenuazione A]\n"
+     "[--tolleranza T] [--dispersione-f0 P] [--dispersione-q P]\n"
+     "[--prove N] [--seme S] [--tabella-resa]",
      "Il circuito di un progetto (il trascritto di passabanda su standard input):"},
 };
 

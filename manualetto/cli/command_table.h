@@ -17,6 +17,7 @@ enum class Option {
   Clock, Ratio, SeriesName, Gain, Netlist,
   Band, StopEdges, Verify, ResponseName,
   Time, Duration,
+  Tolerance, F0Spread, QSpread, Trials, Seed, YieldTable, DesignRipple, Yield,
   Help, Version,
 };
 

@@ -10,8 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "manualetto/circuit/yield_design.h"
 #include "manualetto/cli/circuit_command.h"
 #include "manualetto/cli/command_line.h"
+#include "manualetto/cli/progress_line.h"
 #include "manualetto/cli/usage_text.h"
 #include "manualetto/dialogue/script_text.h"
 #include "manualetto/dialogue/typed_number.h"
@@ -23,6 +25,7 @@
 #include "manualetto/pages/response_page.h"
 #include "manualetto/pages/table_page.h"
 #include "manualetto/pages/time_page.h"
+#include "manualetto/pages/yield_page.h"
 #include "manualetto/picture/drawing.h"
 #include "manualetto/picture/nomogram_picture.h"
 #include "manualetto/picture/response_picture.h"
@@ -139,18 +142,53 @@ std::string requirementsScript(const RequirementFigures& figures, const Response
     throw UsageError("questa risposta vorrebbe più di " + std::to_string(maxPoles) + " poli: scegline un'altra");
   }
   if (order.response == Response::Chebyshev) {
+    const double ripple = designRipple(figures);
     const PrototypeTable table = prototypeTable(orderSpec(figures, order));
-    if (!chebyshevPathFits(table.poles, figures.rippleDb, figures.qbp)) {
-      throw UsageError("con r=" + typedNumber(figures.rippleDb) + " dB e QBP=" + typedNumber(figures.qbp) +
+    if (!chebyshevPathFits(table.poles, ripple, figures.qbp)) {
+      throw UsageError("con r=" + typedNumber(ripple) + " dB e QBP=" + typedNumber(figures.qbp) +
                        " passabanda uscirebbe dalla singola precisione nei suoi conti: il copione non si può dare");
     }
-    return chebyshevPathScript(*order.poles, figures.rippleDb, figures.qbp);
+    return chebyshevPathScript(*order.poles, ripple, figures.qbp);
   }
   return prototypeText(orderSpec(figures, order), true, figures.qbp);
 }
 
+YieldDesignSpec yieldDesignSpecOf(const Request& request) {
+  YieldDesignSpec spec;
+  spec.maskHz = maskAsGiven(request);
+  if (request.designRippleDb) spec.designRippleDb = static_cast<double>(*request.designRippleDb);
+  spec.response = request.scriptResponse;
+  spec.series = request.series;
+  spec.ratio = request.clockRatio;
+  spec.tolerance = toleranceSpecOf(request);
+  spec.targetPercent = static_cast<double>(request.yieldPercent);
+  return spec;
+}
+
+// specifiche --tolleranza: the search for a design that meets the mask
+// built; exit 1, and no script, when no candidate reaches the yield.
+Outcome yieldDesignCommand(const Request& request) {
+  const YieldDesignSpec spec = yieldDesignSpecOf(request);
+  ProgressLine progress("progetto per la resa");
+  const YieldDesign design = designForYield(spec, [&](int done, int total) { progress.show(done, total); });
+  progress.clear();
+  Outcome outcome;
+  if (!design.recommended) {
+    outcome.status = 1;
+    if (request.script || request.table) outcome.message = yieldFailureText(design, spec);
+  }
+  if (request.script) {
+    if (design.recommended) outcome.text = design.tried[*design.recommended].script;
+    return outcome;
+  }
+  outcome.text = request.table ? yieldDesignTable(design) : yieldDesignPage(design, spec);
+  return outcome;
+}
+
 Outcome requirementsCommand(const Request& request) {
-  const RequirementFigures figures = requirementFigures(maskAsGiven(request));
+  if (request.yieldSearch) return yieldDesignCommand(request);
+  RequirementFigures figures = requirementFigures(maskAsGiven(request));
+  if (request.designRippleDb) figures.designRippleDb = static_cast<double>(*request.designRippleDb);
   const std::vector<ResponseOrder> orders = responseOrders(figures);
   bool met = false;
   for (const ResponseOrder& order : orders) met = met || order.poles.has_value();
@@ -240,7 +278,7 @@ Outcome nomogramCommand(const Request& request) {
 }
 
 Outcome circuitCommand(const Request& request) {
-  const CircuitOutput circuit = circuitOutput(designOfInput(request), request);
+  const CircuitOutput circuit = circuitOutput(designOfInput(request), request, maskOf(request));
   if (!request.netlist.empty()) writeWholeFile(request.netlist, circuit.netlist);
   return {circuit.text};
 }

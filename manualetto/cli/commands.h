@@ -17,6 +17,7 @@ namespace manualetto {
 struct Outcome {
   std::string text;
   int status = 0;
+  std::string message = {};  // for standard error, after the text: why the status is 1
 };
 
 // A transcript that cannot be used: exit 2, without the usage hint.

@@ -68,5 +68,6 @@ int main(int argc, char** argv) {
     std::cerr << "manualetto: scrittura sull'uscita non riuscita\n";
     return writeFailureStatus;
   }
+  if (!outcome.message.empty()) std::cerr << "manualetto: " << outcome.message;
   return outcome.status;
 }

@@ -1,5 +1,6 @@
 // request.h -- what one run of the booklet is asked to do.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,6 +67,19 @@ struct Request {
   Series series = Series::E96;        // --serie
   long double gain = 1.0L;            // --guadagno: the peak gain of the whole filter
   std::string netlist;                // --netlist FILE
+
+  // circuito with a mask, and specifiche's design for yield: the parts' tolerance
+  std::optional<long double> tolerancePercent;  // --tolleranza T: every resistor uniform within ±T %
+  long double f0SpreadPercent = 0.0L;  // --dispersione-f0 P: every section's f0 within ±P %
+  long double qSpreadPercent = 0.0L;   // --dispersione-q P: and its Q
+  int trials = 10000;                  // --prove N: the circuits of the Monte Carlo
+  std::uint64_t seed = 1;              // --seme S
+  bool yieldTable = false;             // circuito --tabella-resa: the yield at the standard tolerances
+
+  // specifiche
+  std::optional<long double> designRippleDb;  // --ripple-progetto RD, 0 < RD <= R
+  bool yieldSearch = false;            // --tolleranza (with --resa): the search for a design that meets the mask built
+  long double yieldPercent = 95.0L;    // --resa Y
 };
 
 }  // namespace manualetto

@@ -48,7 +48,10 @@ std::string clockLines(const Circuit& c) {
   const std::string ratio = std::to_string(c.ratio);
   std::string text = "Clock: " + printed("%.9g", c.clockHz) + " Hz, rapporto " + ratio + ": fi = fCLK/" + ratio +
                      " = " + printed("%.7g", c.clockHz / c.ratio) + " Hz.\n";
-  if (c.clockChosen) {
+  if (c.clockChosen && c.chosenForMask) {
+    text += "  Scelto entro ±3 % di " + ratio + "·f0 = " + printed("%.7g", c.ratio * c.centreHz) +
+            " Hz con i resistori, per la\n  maschera (sotto).\n";
+  } else if (c.clockChosen) {
     text += "  Scelto entro ±3 % di " + ratio + "·f0 = " + printed("%.7g", c.ratio * c.centreHz) +
             " Hz: dove meno sezioni escono dai\n  limiti della serie e la peggiore devia meno, in max(2·Q, 4)·|errore di f0|\n"
             "  + |errore di Q|.\n";

@@ -38,10 +38,15 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
     stops.append(i == 0 ? " " : " e a ").append(number(figures.stopEdges[i]));
   }
   page.line(stops + " Hz.");
+  if (figures.designRippleDb > 0.0) {
+    page.line("Ondulazione di progetto " + number(figures.designRippleDb) + " dB, più stretta della maschera: " +
+              number(figures.rippleDb - figures.designRippleDb) + " dB");
+    page.line("restano alle parti; gli ordini e il copione sono per il progetto.");
+  }
   page.line("");
   page.line("Centro geometrico f0 = √(F1·F2) = " + number(figures.f0) + " Hz;");
   page.line("QBP = f0/(F2 - F1) = " + number(figures.qbp) + ": la banda del QBP di passabanda è quella");
-  page.line("dell'ondulazione, fra i punti a -" + number(figures.rippleDb) + " dB, non fra quelli a -3 dB.");
+  page.line("dell'ondulazione, fra i punti a -" + number(designRipple(figures)) + " dB, non fra quelli a -3 dB.");
   page.line("");
   page.line("Nel prototipo passabasso ogni frequenza f va in Ω = QBP·|f/f0 - f0/f|:");
   for (std::size_t i = 0; i < figures.stopEdges.size(); ++i) {

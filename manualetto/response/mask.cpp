@@ -121,6 +121,23 @@ MaskGrid maskGrid(const Mask& mask, const Roots& response) {
       if (stop.from >= pass.to) addLogRun(points, pass.to, stop.from, step);
     }
   }
+  if (!mask.band) {
+    // Between the stop regions (or, beyond the only one, out to twice the
+    // farthest pole frequency), as finely: the response's maximum, which the
+    // levels are normalised to, lies there.
+    double from = 0.0, to = 0.0;
+    for (const Complex& pole : response.poles) {
+      const double w = std::abs(pole);
+      from = from > 0.0 ? std::min(from, w / 2.0) : w / 2.0;
+      to = std::max(to, 2.0 * w);
+    }
+    for (const Region& stop : stops) {
+      if (stop.to < 1.0) from = stop.to;
+      if (stop.from > 1.0) to = stop.from;
+    }
+    addLogRun(points, from, to, step);
+    addRootPoints(points, response, from, to);
+  }
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const Region& stop = stops[i];
     const bool lower = mask.stopEdges[i] == stop.to;

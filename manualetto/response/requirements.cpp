@@ -37,6 +37,10 @@ std::vector<double> attenuationsAt(const PrototypeSpec& spec, const std::vector<
 
 }  // namespace
 
+double designRipple(const RequirementFigures& figures) {
+  return figures.designRippleDb > 0.0 ? figures.designRippleDb : figures.rippleDb;
+}
+
 double prototypeOmega(double f, double f0, double qbp) { return qbp * std::fabs(f / f0 - f0 / f); }
 
 RequirementFigures requirementFigures(const Mask& hz) {
@@ -63,13 +67,13 @@ PrototypeSpec orderSpec(const RequirementFigures& figures, const ResponseOrder& 
   PrototypeSpec spec;
   spec.response = order.response;
   spec.poles = order.poles.value_or(0);
-  spec.rippleDb = figures.rippleDb;
+  spec.rippleDb = designRipple(figures);
   spec.attenuationDb = figures.attenuationDb;
   return spec;
 }
 
 std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures) {
-  const LeastOrders least = leastOrders({figures.rippleDb, figures.attenuationDb, figures.selectivity});
+  const LeastOrders least = leastOrders({designRipple(figures), figures.attenuationDb, figures.selectivity});
   std::vector<ResponseOrder> orders;
   for (const auto& [response, n] : {std::pair{Response::Butterworth, least.butterworth},
                                     std::pair{Response::Chebyshev, least.chebyshev},

@@ -27,7 +27,15 @@ struct RequirementFigures {
   std::vector<double> stopOmegas;  // the prototype Ω of each
   double selectivity = 0;          // the smallest of them
   std::size_t bindingEdge = 0;     // its index in stopEdges
+  // The ripple of the design when it is tighter than the mask's
+  // (--ripple-progetto), or 0: the orders and the script then use it, and
+  // the mask keeps rippleDb.
+  double designRippleDb = 0;
 };
+
+// designRipple: the ripple the design is made with.
+// Example: designRipple(figures) == figures.rippleDb when designRippleDb is 0.
+double designRipple(const RequirementFigures& figures);
 
 // requirementFigures: the figures of a mask in Hz, which has a band.
 // Example: band 9500..10500, stop 8500 and 11800 Hz: f0 = 9987.492,
@@ -44,7 +52,7 @@ struct ResponseOrder {
   std::vector<double> attenuationAtEdges;  // dB at each stop edge (empty without n)
 };
 
-// responseOrders: Butterworth (counted with R dB at the pass-band edges),
+// responseOrders: with the design's ripple, Butterworth (counted with R dB at the pass-band edges),
 // Chebyshev and elliptic, in that order. The attenuations come from the
 // prototype designed with that n, relative to its maximum.
 // Example: for the figures above, chebisheff has n = 4.

@@ -39,6 +39,26 @@ TEST(ParseCommandLine, AcceptedLinesGiveTheirRequest) {
   EXPECT_EQ(order.action, Action::Order);
   EXPECT_EQ(order.selectivity, 1.5L);
 
+  const Request yield = parseCommandLine({"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5",
+                                          "--tolleranza", ".25", "--dispersione-f0", ".1", "--prove", "500",
+                                          "--seme", "7", "--tabella-resa"});
+  EXPECT_EQ(yield.tolerancePercent, .25L);
+  EXPECT_EQ(yield.f0SpreadPercent, .1L);
+  EXPECT_EQ(yield.qSpreadPercent, 0.0L);
+  EXPECT_EQ(yield.trials, 500);
+  EXPECT_EQ(yield.seed, 7u);
+  EXPECT_TRUE(yield.yieldTable);
+
+  const Request search =
+      parseCommandLine({"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto",
+                        "700", "--tolleranza", ".1", "--serie", "E24", "--rapporto", "50", "--risposta", "ellittico"});
+  EXPECT_TRUE(search.yieldSearch);
+  EXPECT_EQ(search.yieldPercent, 95.0L);
+  EXPECT_EQ(search.series, Series::E24);
+  EXPECT_EQ(search.clockRatio, 50);
+  EXPECT_EQ(search.scriptResponse, Response::Elliptic);
+  EXPECT_FALSE(search.script);
+
   EXPECT_EQ(parseCommandLine({"ellittico", "99", "--help"}).action, Action::Help);
   EXPECT_EQ(parseCommandLine({"-h"}).action, Action::Help);
 }
@@ -100,6 +120,40 @@ TEST(ParseCommandLine, RefusedLinesNameTheirFault) {
       {{"ordine", "--ripple", "1", "--attenuazione", "40", "--selettivita", "2", "--qbp", "1",
         "--copione"},
        "--qbp non si usa con ordine"},
+      // The tolerance of the parts: a mask to judge by, and figures in range.
+      {{"circuito", "--f0", "1000", "--tolleranza", "1"}, "la resa vuole la maschera"},
+      {{"circuito", "--f0", "1000", "--tabella-resa"}, "la resa vuole la maschera"},
+      {{"circuito", "--f0", "1000", "--prove", "100"}, "la resa vuole la maschera"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5", "--tolleranza", "0"},
+       "--tolleranza va da più di 0 a 50 %"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5", "--tolleranza", "60"},
+       "--tolleranza va da più di 0 a 50 %"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5", "--dispersione-q", "-1"},
+       "--dispersione-q va da 0 a 50 %"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5", "--prove", "0"},
+       "--prove va da 1 a 10000000"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100", "--ripple", ".5", "--tabella", "--tabella-resa"},
+       "--tabella e --tabella-resa non vanno insieme"},
+      {{"circuito", "--f0", "1000", "--banda", "900", "1100"}, "--banda e --ripple vanno date insieme"},
+      // specifiche: the design ripple, and the search for yield.
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--ripple-progetto", ".6"},
+       "--ripple-progetto va da più di 0 a --ripple (.5 dB)"},
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--resa", "95"},
+       "--resa vuole --tolleranza T"},
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--serie", "E24"},
+       "--serie si usa con --tolleranza"},
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--tolleranza", ".1", "--resa", "0"},
+       "--resa va da più di 0 a 100 %"},
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--tolleranza", ".1", "--tabella", "--copione"},
+       "--tabella e --copione non vanno insieme"},
+      {{"specifiche", "--banda", "900", "1100", "--ripple", ".5", "--attenuazione", "40", "--arresto", "700",
+        "--tolleranza", ".1", "--tabella-resa"},
+       "--tabella-resa non si usa con specifiche"},
   };
   for (const auto& c : cases) {
     std::string joined;

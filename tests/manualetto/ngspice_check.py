@@ -197,6 +197,10 @@ DESIGNS = [
      ["ellittico", 5, "--ripple", 0.5, "--attenuazione", 50, "--qbp", 4, "--copione"], 5000, 4,
      ["--guadagno", "4", "--clock", "500000"]),
     ("bessel 6, QBP 3", ["bessel", 6, "--qbp", 3, "--copione"], 3300, 3, []),
+    # The resistors and the clock chosen for a mask.
+    ("ellittico 4 r=.0625 a=50, QBP 9.987493, chosen for its mask",
+     ["ellittico", 4, "--ripple", 0.0625, "--attenuazione", 50, "--qbp", 9.987493, "--copione"], 9987.4921777190903,
+     9.987493, ["--banda", "9500", "10500", "--ripple", "0.5", "--arresto", "8500", "11800", "--attenuazione", "40"]),
 ]
 # The same design over the range of --f0: the deck scales its integrators
 # (capacitors and leak) with fi, so that nothing but the frequency scale

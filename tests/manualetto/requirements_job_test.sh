@@ -48,5 +48,31 @@ else
   passed=$((passed + 1))
 fi
 
+# A design ripple tighter than the mask's: the script types it, and the
+# design leaves the difference to the parts in the pass band.
+# shellcheck disable=SC2086
+script=$("$manualetto" specifiche $figures --ripple-progetto 0.125 --risposta chebisheff --copione)
+if [ "$(printf '%s\n' "$script" | sed -n 3p)" != ".125" ]; then
+  fail "--ripple-progetto: the script types $(printf '%s\n' "$script" | sed -n 3p)"
+else
+  passed=$((passed + 1))
+fi
+# shellcheck disable=SC2086
+printf '%s\n' "$script" | "$passabanda" |
+  "$manualetto" risposta --f0 "$f0" $figures --verifica -o "$work/tight.png" > "$work/verdict"
+status=$?
+margin=$(sed -n 's/^La maschera è rispettata: margine minimo \([0-9.]*\) dB in banda passante.*/\1/p' "$work/verdict")
+if [ "$status" -ne 0 ] || [ -z "$margin" ] || ! awk -v m="$margin" 'BEGIN { exit !(m >= .37) }'; then
+  fail "--ripple-progetto 0.125: stato $status, $(cat "$work/verdict")"
+else
+  passed=$((passed + 1))
+fi
+# shellcheck disable=SC2086
+if ! "$manualetto" specifiche $figures --ripple-progetto 0.125 | grep -q '^Ondulazione di progetto .125 dB'; then
+  fail "--ripple-progetto: the page does not say the design ripple"
+else
+  passed=$((passed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
