@@ -192,6 +192,36 @@ YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const Tolerance
   return result;
 }
 
+LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec,
+                        const std::vector<double>& omega, int trials) {
+  const MaskGrid grid = maskGrid(mask, circuit.total);
+  // The mask's grid first, whose maximum normalises, then the points asked for.
+  std::vector<double> points = grid.omega;
+  points.insert(points.end(), omega.begin(), omega.end());
+  CascadeLevels cascade(points);
+  const std::vector<SectionParts> sections = partsOf(circuit);
+  const double fi = circuit.clockHz / circuit.ratio / circuit.centreHz;
+  Generator generator(spec.seed);
+  std::vector<double> u(sections.size() * drawsPerSection);
+  std::vector<SectionShape> shapes(sections.size());
+  const std::size_t count = static_cast<std::size_t>(std::max(trials, 1));
+  std::vector<std::vector<double>> levels(omega.size(), std::vector<double>(count));
+  for (std::size_t trial = 0; trial < count; ++trial) {
+    for (double& draw : u) draw = generator.uniform();
+    shapesOf(sections, u, spec, fi, shapes);
+    const std::vector<double>& all = cascade.levelsDb(shapes);
+    const std::size_t judged = grid.omega.empty() ? all.size() : grid.omega.size();
+    const double peak = *std::max_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(judged));
+    for (std::size_t k = 0; k < omega.size(); ++k) levels[k][trial] = all[grid.omega.size() + k] - peak;
+  }
+  LevelSpread spread{omega, {}, {}};
+  for (std::vector<double>& at : levels) {
+    spread.low.push_back(nearestRank(at, .05));
+    spread.high.push_back(nearestRank(at, .95));
+  }
+  return spread;
+}
+
 std::vector<YieldRow> yieldTable(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec) {
   std::vector<double> tolerances(std::begin(standardTolerances), std::end(standardTolerances));
   if (spec.resistorPercent > 0.0 &&

@@ -75,6 +75,20 @@ struct YieldResult {
 // at ±0.01 %.
 YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec);
 
+// The spread of the circuits of the analysis at some frequencies: at each,
+// the 5th and the 95th percentile (nearest rank) of their levels in dB,
+// each circuit normalised as judgeLevels normalises it, to its maximum on
+// the mask's grid.
+struct LevelSpread {
+  std::vector<double> omega, low, high;
+};
+
+// levelSpread: the spread of the first `trials` circuits of monteCarlo
+// (the same seed draws the same circuits) at the frequencies `omega`.
+// Example: without spread, low and high are the nominal circuit's levels.
+LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec,
+                        const std::vector<double>& omega, int trials);
+
 // The tolerances of the table of yields, in %.
 inline constexpr double standardTolerances[] = {0.05, 0.1, 0.25, 0.5, 1, 2, 5};
 

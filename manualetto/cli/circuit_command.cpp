@@ -1,27 +1,78 @@
 // circuit_command.cpp -- `manualetto circuito`.
 #include "manualetto/cli/circuit_command.h"
 
+#include <string>
+#include <vector>
+
 #include "manualetto/circuit/circuit.h"
 #include "manualetto/circuit/mask_search.h"
 #include "manualetto/circuit/netlist.h"
 #include "manualetto/pages/circuit_page.h"
 #include "manualetto/pages/yield_page.h"
+#include "manualetto/picture/circuit_picture.h"
 #include "manualetto/response/mask.h"
 
 namespace manualetto {
 
 namespace {
 
+// The circuits a picture's band of the Monte Carlo is drawn from.
+constexpr int pictureTrials = 2000;
+
+// The lines of a page's text, for a caption.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The picture of a circuit, with the lines of its verdict and yield.
+Figure pictureOf(const DesignResponse& design, const Circuit& circuit, const std::optional<Mask>& mask,
+                 const std::optional<YieldResult>& yield, const ToleranceSpec& tolerance) {
+  CircuitDrawing drawing;
+  drawing.title = design.title;
+  drawing.ideal = design.cascade.total;
+  drawing.range = design.range;
+  drawing.passBand = design.passEdges;
+  drawing.mask = mask;
+  if (mask) {
+    const MaskVerdict ideal = checkMask(design.cascade.total, *mask);
+    const MaskVerdict built = checkMask(circuit.total, *mask);
+    drawing.caption.push_back(std::string(ideal.met ? "Il progetto ideale rispetta" : "Il progetto ideale NON rispetta") +
+                              " la maschera: " + marginsText(ideal) + ".");
+    drawing.caption.push_back(std::string(built.met ? "Il circuito rispetta" : "Il circuito NON rispetta") +
+                              " la maschera: " + marginsText(built) + ".");
+  }
+  if (mask && yield) {
+    ToleranceSpec few = tolerance;
+    drawing.spread = levelSpread(circuit, *mask, few, circuitPoints(design.range, design.passEdges),
+                                 std::min(pictureTrials, tolerance.trials));
+    const std::vector<std::string> lines = linesOf(yieldLines(*yield, tolerance));
+    for (const std::string& line : lines) {
+      if (line.rfind("Resa:", 0) == 0) drawing.caption.push_back(line);
+    }
+  }
+  return circuitFigure(drawing, circuit);
+}
+
 // The text of a circuit chosen for its mask: the page with the search and
 // the yield, the table of the resistors, or the table of yields.
-std::string maskText(const MaskSearch& search, const Mask& mask, const Request& request) {
+std::string maskText(const MaskSearch& search, const Mask& mask, const Request& request,
+                     std::optional<YieldResult>& yield) {
   const ToleranceSpec tolerance = toleranceSpecOf(request);
+  if (hasSpread(tolerance) && !request.yieldTable) yield = monteCarlo(search.circuit, mask, tolerance);
   if (request.yieldTable) return yieldTableText(yieldTable(search.circuit, mask, tolerance));
   if (request.table) return circuitTable(search.circuit);
   std::string text = circuitPage(search.circuit);
   text.append("\n").append(maskSearchLines(search));
-  if (!hasSpread(tolerance)) return text;
-  text.append("\n").append(yieldLines(monteCarlo(search.circuit, mask, tolerance), tolerance));
+  if (!yield) return text;
+  text.append("\n").append(yieldLines(*yield, tolerance));
   if (tolerance.resistorPercent > 0.0) text += loosestLine(yieldTable(search.circuit, mask, tolerance));
   return text;
 }
@@ -54,11 +105,14 @@ CircuitOutput circuitOutput(const DesignResponse& design, const Request& request
     const Circuit circuit = buildCircuit(design, circuitSpecOf(request));
     output.text = request.table ? circuitTable(circuit) : circuitPage(circuit);
     if (!request.netlist.empty()) output.netlist = netlistText(circuit);
+    if (!request.output.empty()) output.figure = pictureOf(design, circuit, mask, std::nullopt, toleranceSpecOf(request));
     return output;
   }
   const MaskSearch search = searchForMask(design, circuitSpecOf(request), *mask);
-  output.text = maskText(search, *mask, request);
+  std::optional<YieldResult> yield;
+  output.text = maskText(search, *mask, request, yield);
   if (!request.netlist.empty()) output.netlist = netlistText(search.circuit);
+  if (!request.output.empty()) output.figure = pictureOf(design, search.circuit, mask, yield, toleranceSpecOf(request));
   return output;
 }
 

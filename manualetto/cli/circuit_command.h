@@ -5,6 +5,7 @@
 #include <string>
 
 #include "manualetto/circuit/circuit.h"
+#include "manualetto/picture/figure.h"
 #include "manualetto/circuit/tolerance.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/response/design_response.h"
@@ -15,6 +16,7 @@ namespace manualetto {
 struct CircuitOutput {
   std::string text;     // the page, or with --tabella the table
   std::string netlist;  // the deck; empty unless request.netlist is set
+  std::optional<Figure> figure;  // with -o: the circuit's picture
 };
 
 // circuitSpecOf: what the request's --f0, --clock, --rapporto, --serie and

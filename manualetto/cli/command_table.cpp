@@ -102,7 +102,7 @@ constexpr Option circuitOptions[] = {Option::Design,     Option::Clock,     Opti
                                      Option::Gain,       Option::Netlist,   Option::Tabulate, Option::Band,
                                      Option::Ripple,     Option::StopEdges, Option::Attenuation, Option::Tolerance,
                                      Option::F0Spread,   Option::QSpread,   Option::Trials,   Option::Seed,
-                                     Option::YieldTable, Option::Help};
+                                     Option::YieldTable, Option::Output, Option::Help};
 
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 

@@ -280,6 +280,7 @@ Outcome nomogramCommand(const Request& request) {
 Outcome circuitCommand(const Request& request) {
   const CircuitOutput circuit = circuitOutput(designOfInput(request), request, maskOf(request));
   if (!request.netlist.empty()) writeWholeFile(request.netlist, circuit.netlist);
+  if (circuit.figure) drawFigure(*circuit.figure, request.output);
   return {circuit.text};
 }
 

@@ -260,11 +260,8 @@ void addHalfPowerMarks(Panel& panel, const HalfPowerEdges& edges, double scale) 
   }
 }
 
-// The regions the mask forbids: beyond each stop edge (outward: below a
-// lower edge, above an upper one) the region above -A; in the pass band
-// the region below -R, all of it in a zoom, and in the overview a bound at
-// -R over a strip boundStripDb deep, so that the band does not read as
-// forbidden.
+}  // namespace
+
 void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, bool overview) {
   if (!mask) return;
   if (mask->band) {
@@ -282,6 +279,8 @@ void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, 
     }
   }
 }
+
+namespace {
 
 // The caption: how the sections are drawn, the -3 dB edges, the pass band.
 std::vector<std::string> captionOf(const ResponseDesign& design, const std::vector<ResponseSection>& sections,

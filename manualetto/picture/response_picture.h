@@ -89,6 +89,14 @@ HalfPowerEdges halfPowerEdges(const Roots& h, const std::vector<double>& grid);
 // has 2001 points and 1.01 among them.
 std::vector<double> responseGrid(const Cascade& cascade, const Range& range);
 
+// addMaskShades: the regions the mask forbids, its frequencies times
+// `scale`: beyond each stop edge (outward: below a lower edge, above an
+// upper one) the region above -A; in the pass band the region below -R,
+// all of it in a zoom, and in the overview a bound at -R over a strip 8 dB
+// deep, so that the band does not read as forbidden.
+// Example: a mask of one upper edge at 1.2 adds one shade from 1.2 up.
+void addMaskShades(Panel& panel, const std::optional<Mask>& mask, double scale, bool overview);
+
 // responseFigure: the figure of the design, three panels, a legend and a
 // caption:
 //   "modulo": the magnitude in dB over the range, log frequency, y from
