@@ -3,7 +3,9 @@
 #include "manualetto/response/response.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace manualetto {
@@ -19,23 +21,114 @@ constexpr double plotCap = 1.0e3;
 
 // ---------------------------------------------------------------- products
 
-// A product of many factors kept as mantissa · 2^exponent, so that it
-// neither overflows nor underflows however many factors it takes.
-class ScaledProduct {
- public:
+// The product of |jω − r|² over many roots, formed in double and kept as a
+// mantissa in [1, 2) times a power of two, with one logarithm at the end:
+// the roots are taken sixteen at a time, as four products of four (which
+// the processor works on side by side), and the product of the chunk is
+// multiplied into the mantissa, which is then brought back to [1, 2) by
+// its exponent bits. A chunk whose factors all lie within [safeLow,
+// safeHigh] cannot leave the range of double (1e-304 .. 1e304); one that
+// has a factor outside (a zero on the axis, a root at 1e38) is summed as
+// logarithms instead, so that the result is as exact as a sum of
+// logarithms for any roots.
+constexpr double safeLow = 1e-19;
+constexpr double safeHigh = 1e19;
+constexpr std::size_t chunk = 16;
+
+// The exponent of a normal double as a power of two, taken out: the value
+// is left in [1, 2).
+inline void takeExponent(double& value, std::int64_t& exponent) {
+  constexpr std::uint64_t exponentBits = 0x7ffULL << 52;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  exponent += static_cast<std::int64_t>((bits & exponentBits) >> 52) - 1023;
+  value = std::bit_cast<double>((bits & ~exponentBits) | (1023ULL << 52));
+}
+
+inline bool safe(double factor) { return (factor >= safeLow) & (factor <= safeHigh); }
+
+// A product of many factors: the mantissa, a power of two, and the
+// logarithms of the factors that could not be multiplied.
+struct ScaledProduct {
+  double mantissa = 1.0;
+  std::int64_t exponent = 0;
+  double logs = 0.0;
+
+  // times: one more factor.
   void times(double factor) {
-    int exponent = 0;
-    mantissa_ = std::frexp(mantissa_ * factor, &exponent);
-    exponent_ += exponent;
-  }
-  double logarithm() const {
-    return std::log(mantissa_) + static_cast<double>(exponent_) * std::numbers::ln2;
+    if (!safe(factor)) {
+      logs += std::log(factor);
+      return;
+    }
+    mantissa *= factor;
+    takeExponent(mantissa, exponent);
   }
 
- private:
-  double mantissa_ = 1.0;
-  long exponent_ = 0;
+  // timesChunk: the first 4·groups factors (groups from 1 to 4), as four
+  // lanes of up to four factors.
+  void timesChunk(const double (&factor)[chunk], std::size_t groups) {
+    const std::size_t used = 4 * groups;
+    bool inRange = true;
+    for (std::size_t k = 0; k < used; ++k) inRange &= safe(factor[k]);
+    if (!inRange) {
+      for (std::size_t k = 0; k < used; ++k) logs += std::log(factor[k]);
+      return;
+    }
+    double lane[4] = {factor[0], factor[1], factor[2], factor[3]};
+    for (std::size_t k = 4; k < used; k += 4) {
+      for (std::size_t j = 0; j < 4; ++j) lane[j] *= factor[k + j];
+    }
+    mantissa *= (lane[0] * lane[1]) * (lane[2] * lane[3]);
+    takeExponent(mantissa, exponent);
+  }
+
+  // timesPower: factor^count, count >= 0: the exponent of the factor
+  // times count, and its mantissa m in [1, 2) raised by repeated squaring
+  // in pieces of at most 512 (m^512 < 2^512).
+  void timesPower(double factor, int count) {
+    if (count == 0) return;
+    if (!safe(factor)) {
+      logs += count * std::log(factor);
+      return;
+    }
+    std::int64_t factorExponent = 0;
+    takeExponent(factor, factorExponent);
+    exponent += factorExponent * count;
+    for (int left = count; left > 0; left -= 512) {
+      double power = 1.0, square = factor;
+      for (unsigned bits = static_cast<unsigned>(std::min(left, 512)); bits != 0; bits >>= 1) {
+        if (bits & 1U) power *= square;
+        square *= square;
+      }
+      mantissa *= power;
+      takeExponent(mantissa, exponent);
+    }
+  }
 };
+
+// Π|jω − r|² over the roots, into `product`, a chunk at a time; the last
+// one as many groups of four as it needs, padded with 1.
+inline void multiplyDistances(const std::vector<Complex>& roots, double omega, ScaledProduct& product) {
+  const std::size_t count = roots.size();
+  const Complex* r = roots.data();
+  double factor[chunk];
+  std::size_t start = 0;
+  for (; start + chunk <= count; start += chunk) {
+    for (std::size_t k = 0; k < chunk; ++k) {
+      const double y = omega - r[start + k].imag();
+      factor[k] = r[start + k].real() * r[start + k].real() + y * y;
+    }
+    product.timesChunk(factor, chunk / 4);
+  }
+  if (start == count) return;
+  const std::size_t rest = count - start;
+  const std::size_t groups = (rest + 3) / 4;
+  for (std::size_t k = 0; k < rest; ++k) {
+    const double y = omega - r[start + k].imag();
+    factor[k] = r[start + k].real() * r[start + k].real() + y * y;
+  }
+  for (std::size_t k = rest; k < 4 * groups; ++k) factor[k] = 1.0;
+  product.timesChunk(factor, groups);
+}
 
 // |jω − r|², the squared distance from jω to the root r.
 double distanceSquared(Complex r, double omega) {
@@ -44,15 +137,24 @@ double distanceSquared(Complex r, double omega) {
   return x * x + y * y;
 }
 
-// ln|H(jω)|².
+// ln|H(jω)|²: the zeros' distances and ω² for each origin zero over the
+// poles' distances, each product scaled, then one logarithm of their ratio
+// times gain².
 double logPower(const Roots& h, double omega) {
-  ScaledProduct numerator;
-  ScaledProduct denominator;
-  for (const Complex z : h.zeros) numerator.times(distanceSquared(z, omega));
-  for (const Complex p : h.poles) denominator.times(distanceSquared(p, omega));
-  double total = 2.0 * std::log(std::abs(h.gain)) + numerator.logarithm() - denominator.logarithm();
-  if (h.originZeros != 0) total += h.originZeros * std::log(omega * omega);
-  return total;
+  ScaledProduct numerator, denominator;
+  multiplyDistances(h.zeros, omega, numerator);
+  if (h.originZeros > 0) numerator.timesPower(omega * omega, h.originZeros);
+  if (h.originZeros < 0) denominator.timesPower(omega * omega, -h.originZeros);
+  multiplyDistances(h.poles, omega, denominator);
+  double ratio = numerator.mantissa / denominator.mantissa;
+  double logs = numerator.logs - denominator.logs;
+  const double gainSquared = h.gain * h.gain;
+  if (safe(gainSquared)) {
+    ratio *= gainSquared;
+  } else {
+    logs += std::log(gainSquared);
+  }
+  return std::log(ratio) + logs + static_cast<double>(numerator.exponent - denominator.exponent) * std::numbers::ln2;
 }
 
 // ---------------------------------------------------------------- arguments

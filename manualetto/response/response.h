@@ -1,9 +1,10 @@
 // response.h -- the frequency response of a cascade of second-order cells,
 // worked out from its poles and zeros. Frequencies are angular and
 // normalised: the centre of a band-pass and the edge of a low-pass are at
-// ω = 1. Magnitudes are sums of logarithms and phases sums of continuous
-// arguments, one term per root, so that a cascade of a hundred cells
-// neither overflows nor wraps.
+// ω = 1. Magnitudes are products kept as a mantissa and a power of two, a
+// logarithm taken once, and phases sums of continuous arguments, one term
+// per root, so that a cascade of a thousand cells neither overflows nor
+// wraps.
 #pragma once
 #include <array>
 #include <complex>
@@ -77,9 +78,12 @@ Cascade bandpassCascade(const std::vector<std::pair<double, double>>& poleCells,
 Cascade lowpassCascade(const std::vector<std::pair<double, double>>& poleCells,
                        const std::vector<double>& zeroOmegas);
 
-// magnitudeDb: 20·log10|H(jω)| as a sum of the logarithms of the factors,
-// so that no product of a hundred cells is ever formed; -infinity exactly at
-// a zero on the jω axis (and at ω = 0 with origin zeros).
+// magnitudeDb: 20·log10|H(jω)|: the squared distances from jω to the roots
+// multiplied sixteen at a time in double, each block's product carried as
+// a mantissa and a power of two (a block with a factor beyond 1e±19 summed
+// as logarithms instead), and one logarithm of the ratio at the end; as
+// exact as a sum of logarithms, and -infinity exactly at a zero on the jω
+// axis (and at ω = 0 with origin zeros).
 // Example: magnitudeDb(bandpassPoleCell(1, 10), 1) == 0.
 double magnitudeDb(const Roots& h, double omega);
 
