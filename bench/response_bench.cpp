@@ -12,7 +12,9 @@
 //                          cells (0.5 dB, QBP 10): the peak search that
 //                          sets its gain
 //   BM_buildCircuit/S      circuito's resistors and gains for a Butterworth
-//                          band-pass of S sections (QBP 2, 10 kHz, E96)
+//                          band-pass of S sections (QBP 0.8, 10 kHz, E96)
+//   BM_circuitGains/S      the same with the clock given (the one chosen
+//                          there), which leaves the fits and the gains
 //
 // The sizes go up by a factor of 4, so a cost that grows with the square
 // of the size shows as a time that grows sixteen-fold.
@@ -167,18 +169,33 @@ void BM_normalise(benchmark::State& state) {
 }
 BENCHMARK(BM_normalise)->Arg(25)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
 
-void BM_buildCircuit(benchmark::State& state) {
+manualetto::DesignResponse butterworthDesign(int poles, double qbp) {
   manualetto::DesignResponse design;
   design.bandpass = true;
-  design.cascadePoleCells = bandpassCells(butterworthPoles(static_cast<int>(state.range(0))), 2.0);
+  design.cascadePoleCells = bandpassCells(butterworthPoles(poles), qbp);
   design.cascade = manualetto::bandpassCascade(design.cascadePoleCells, {});
-  design.passEdges = manualetto::bandpassEdges(2.0);
+  design.passEdges = manualetto::bandpassEdges(qbp);
+  return design;
+}
+
+void BM_buildCircuit(benchmark::State& state) {
+  const manualetto::DesignResponse design = butterworthDesign(static_cast<int>(state.range(0)), 0.8);
   manualetto::CircuitSpec spec;
   spec.centreHz = 10000.0;
   for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, spec).sections.size());
   state.SetLabel(std::to_string(design.cascadePoleCells.size()) + " sections");
 }
 BENCHMARK(BM_buildCircuit)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
+
+void BM_circuitGains(benchmark::State& state) {
+  const manualetto::DesignResponse design = butterworthDesign(static_cast<int>(state.range(0)), 0.8);
+  manualetto::CircuitSpec spec;
+  spec.centreHz = 10000.0;
+  spec.clockHz = manualetto::buildCircuit(design, spec).clockHz;
+  for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, spec).sections.size());
+  state.SetLabel(std::to_string(design.cascadePoleCells.size()) + " sections");
+}
+BENCHMARK(BM_circuitGains)->Arg(5)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,10 +3,12 @@
 #include "manualetto/response/response.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 namespace manualetto {
 
@@ -107,9 +109,7 @@ struct ScaledProduct {
 
 // Π|jω − r|² over the roots, into `product`, a chunk at a time; the last
 // one as many groups of four as it needs, padded with 1.
-inline void multiplyDistances(const std::vector<Complex>& roots, double omega, ScaledProduct& product) {
-  const std::size_t count = roots.size();
-  const Complex* r = roots.data();
+inline void multiplyDistances(const Complex* r, std::size_t count, double omega, ScaledProduct& product) {
   double factor[chunk];
   std::size_t start = 0;
   for (; start + chunk <= count; start += chunk) {
@@ -142,10 +142,10 @@ double distanceSquared(Complex r, double omega) {
 // times gain².
 double logPower(const Roots& h, double omega) {
   ScaledProduct numerator, denominator;
-  multiplyDistances(h.zeros, omega, numerator);
+  multiplyDistances(h.zeros.data(), h.zeros.size(), omega, numerator);
   if (h.originZeros > 0) numerator.timesPower(omega * omega, h.originZeros);
   if (h.originZeros < 0) denominator.timesPower(omega * omega, -h.originZeros);
-  multiplyDistances(h.poles, omega, denominator);
+  multiplyDistances(h.poles.data(), h.poles.size(), omega, denominator);
   double ratio = numerator.mantissa / denominator.mantissa;
   double logs = numerator.logs - denominator.logs;
   const double gainSquared = h.gain * h.gain;
@@ -156,6 +156,125 @@ double logPower(const Roots& h, double omega) {
   }
   return std::log(ratio) + logs + static_cast<double>(numerator.exponent - denominator.exponent) * std::numbers::ln2;
 }
+
+// ---------------------------------------------------------------- clusters of roots
+
+// The roots of one kind (poles or zeros) as a tree of clusters, for
+// ln Π|jω − r|² at many frequencies at a cost that grows with the
+// logarithm of their number rather than with it: a cluster of centre c and
+// radius ρ (the farthest of its roots from c) seen from z = jω at
+// R = |z − c| > farRatio·ρ contributes through its multipole expansion
+//   Σ ln|z − r|² = 2·Re[k·ln(z − c) − Σ_{m=1..M} a_m/(z − c)^m],
+//   a_m = Σ (r − c)^m / m,
+// whose error is below k·(ρ/R)^(M+1)/((M + 1)(1 − ρ/R)); a nearer cluster
+// is opened, and a leaf of few roots multiplied out. The peak search uses
+// it to rank its samples; what it reports is worked out exactly.
+class RootTree {
+ public:
+  explicit RootTree(std::vector<Complex> roots) : roots_(std::move(roots)) {
+    std::sort(roots_.begin(), roots_.end(), [](Complex a, Complex b) {
+      return a.imag() != b.imag() ? a.imag() < b.imag() : a.real() < b.real();
+    });
+    if (!roots_.empty()) build(0, roots_.size());
+  }
+
+  // ln Π|jω − r|², to about 1e-9 of the number of roots.
+  double logDistanceProduct(double omega) const {
+    if (roots_.empty()) return 0.0;
+    ScaledProduct near;
+    const double far = visit(0, Complex(0.0, omega), near);
+    return far + std::log(near.mantissa) + near.logs + static_cast<double>(near.exponent) * std::numbers::ln2;
+  }
+
+ private:
+  static constexpr std::size_t leafSize = 32;
+  static constexpr std::size_t terms = 16;
+  static constexpr double farRatio = 3.0;
+
+  struct Node {
+    Complex centre;
+    double radiusSquared = 0;
+    std::size_t first = 0, count = 0;
+    int left = -1, right = -1;
+    std::array<Complex, terms> moments{};
+  };
+
+  int build(std::size_t first, std::size_t count) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    Node node;
+    node.first = first;
+    node.count = count;
+    Complex sum(0.0, 0.0);
+    for (std::size_t k = first; k < first + count; ++k) sum += roots_[k];
+    node.centre = sum / static_cast<double>(count);
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Complex offset = roots_[k] - node.centre;
+      node.radiusSquared = std::max(node.radiusSquared, std::norm(offset));
+      Complex power = offset;
+      for (std::size_t m = 0; m < terms; ++m) {
+        node.moments[m] += power;
+        power *= offset;
+      }
+    }
+    for (std::size_t m = 0; m < terms; ++m) node.moments[m] /= static_cast<double>(m + 1);
+    if (count > leafSize) {
+      node.left = build(first, count / 2);
+      node.right = build(first + count / 2, count - count / 2);
+    }
+    nodes_[static_cast<std::size_t>(index)] = node;
+    return index;
+  }
+
+  // The far clusters' share, summed; the leaves' factors into `near`.
+  double visit(int index, Complex z, ScaledProduct& near) const {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    const Complex offset = z - node.centre;
+    const double distanceSquared = std::norm(offset);
+    if (distanceSquared > farRatio * farRatio * node.radiusSquared && distanceSquared > 0.0) {
+      const Complex u = std::conj(offset) / distanceSquared;
+      double re = node.moments[terms - 1].real(), im = node.moments[terms - 1].imag();
+      for (int m = static_cast<int>(terms) - 2; m >= -1; --m) {
+        const double nextRe = re * u.real() - im * u.imag();
+        const double nextIm = re * u.imag() + im * u.real();
+        re = nextRe + (m >= 0 ? node.moments[static_cast<std::size_t>(m)].real() : 0.0);
+        im = nextIm + (m >= 0 ? node.moments[static_cast<std::size_t>(m)].imag() : 0.0);
+      }
+      return static_cast<double>(node.count) * std::log(distanceSquared) - 2.0 * re;
+    }
+    if (node.left < 0) {
+      multiplyDistances(roots_.data() + node.first, node.count, z.imag(), near);
+      return 0.0;
+    }
+    return visit(node.left, z, near) + visit(node.right, z, near);
+  }
+
+  std::vector<Complex> roots_;
+  std::vector<Node> nodes_;
+};
+
+// ln|H(jω)|² of one response at many frequencies: exactly (logPower) for
+// few roots, through the trees of its poles and zeros for many.
+class FastLevels {
+ public:
+  explicit FastLevels(const Roots& h)
+      : h_(h), tree_(h.poles.size() + h.zeros.size() > treeThreshold), poles_(tree_ ? h.poles : std::vector<Complex>{}),
+        zeros_(tree_ ? h.zeros : std::vector<Complex>{}) {}
+
+  double operator()(double omega) const {
+    if (!tree_) return logPower(h_, omega);
+    double total = 2.0 * std::log(std::abs(h_.gain)) + zeros_.logDistanceProduct(omega) - poles_.logDistanceProduct(omega);
+    if (h_.originZeros != 0) total += h_.originZeros * std::log(omega * omega);
+    return total;
+  }
+
+ private:
+  // Below this many roots the direct product is as fast.
+  static constexpr std::size_t treeThreshold = 400;
+  const Roots& h_;
+  bool tree_;
+  RootTree poles_, zeros_;
+};
 
 // ---------------------------------------------------------------- arguments
 
@@ -342,27 +461,60 @@ LogPeak climb(const Roots& h, double lo, double x, double hi) {
   return {x, logPower(h, x)};
 }
 
-LogPeak logPeakOf(const Roots& h, double from, double to) {
-  // 1. The samples and their levels.
-  const std::vector<double> points = candidatesOf(h, from, to);
-  std::vector<double> levels(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) levels[i] = logPower(h, points[i]);
-  // 2. The highest sample, then every sampled local maximum climbed.
-  LogPeak best{points.front(), levels.front()};
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (levels[i] > best.level) best = {points[i], levels[i]};
-  }
+// The height of the parabola in log ω through a sampled local maximum and
+// its neighbours, or the sample's own level at an end or where the three
+// do not bend down: how high the climb from it can be expected to go.
+double expectedTop(const std::vector<double>& points, const std::vector<double>& levels, std::size_t i) {
+  if (i == 0 || i + 1 == points.size()) return levels[i];
+  const double x0 = std::log(points[i - 1]), x1 = std::log(points[i]), x2 = std::log(points[i + 1]);
+  const double d01 = (levels[i] - levels[i - 1]) / (x1 - x0), d12 = (levels[i + 1] - levels[i]) / (x2 - x1);
+  const double curvature = (d12 - d01) / (x2 - x0);
+  if (!(curvature < 0.0) || !std::isfinite(curvature)) return levels[i];
+  const double slope = d01 - curvature * (x1 - x0);
+  return levels[i] - slope * slope / (4.0 * curvature);
+}
+
+// How many sampled local maxima are climbed: those expected highest.
+constexpr std::size_t climbs = 8;
+
+// The peak from levels ln|H|² at sorted sample points: the sampled local
+// maxima expected highest, and the highest sample, climbed exactly.
+LogPeak peakOfLevels(const Roots& h, const std::vector<double>& points, const std::vector<double>& levels) {
+  // 1. The sampled local maxima, by the height expected of each, and the
+  // highest sample.
   const std::size_t last = points.size() - 1;
+  std::vector<std::pair<double, std::size_t>> tops;
+  std::size_t highest = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
+    if (levels[i] > levels[highest]) highest = i;
     const bool aboveLeft = i == 0 || levels[i] >= levels[i - 1];
     const bool aboveRight = i == last || levels[i] >= levels[i + 1];
-    if (!aboveLeft || !aboveRight) continue;
+    if (aboveLeft && aboveRight) tops.emplace_back(expectedTop(points, levels, i), i);
+  }
+  const std::size_t kept = std::min(climbs, tops.size());
+  std::partial_sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(kept), tops.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  tops.resize(kept);
+  tops.emplace_back(levels[highest], highest);
+  // 2. Each of them climbed, exactly.
+  std::optional<LogPeak> best;
+  for (const auto& [expected, i] : tops) {
     const double lo = points[i == 0 ? 0 : i - 1];
     const double hi = points[i == last ? last : i + 1];
     const LogPeak top = climb(h, lo, points[i], hi);
-    if (top.level > best.level) best = top;
+    if (!best || top.level > best->level) best = top;
   }
-  return best;
+  return *best;
+}
+
+LogPeak logPeakOf(const Roots& h, double from, double to) {
+  // The samples and their levels (for many roots through the clusters:
+  // these only rank the samples).
+  const std::vector<double> points = candidatesOf(h, from, to);
+  const FastLevels level(h);
+  std::vector<double> levels(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) levels[i] = level(points[i]);
+  return peakOfLevels(h, points, levels);
 }
 
 // ---------------------------------------------------------------- normalisation
@@ -505,6 +657,15 @@ double groupDelay(const Roots& h, double omega) {
 
 Peak peakOf(const Roots& h, double from, double to) {
   const LogPeak top = logPeakOf(h, from, to);
+  return {top.omega, dbPerLogPower * top.level};
+}
+
+std::vector<double> peakSamples(const Roots& h, double from, double to) { return candidatesOf(h, from, to); }
+
+Peak peakOfSamples(const Roots& h, const std::vector<double>& points, const std::vector<double>& levelsDb) {
+  std::vector<double> levels(levelsDb.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = levelsDb[i] / dbPerLogPower;
+  const LogPeak top = peakOfLevels(h, points, levels);
   return {top.omega, dbPerLogPower * top.level};
 }
 

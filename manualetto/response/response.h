@@ -110,15 +110,32 @@ struct Peak {
 };
 
 // peakOf: the maximum of |H(jω)| over [from, to], 0 < from < to. The
-// function is sampled on a log grid of 200 points a decade, to which the
-// frequency of every root and the two half-power points around it,
-// |Im r| ± |Re r|, are added, so that no peak of a high-Q cell falls
-// between samples unseen; each sampled local maximum is then refined to
-// the zero of the analytic slope of ln|H(jω)| between it and a neighbour,
-// by Brent's method, to 1e-13 relative in ω. A maximum at an end of the
-// range is that end.
+// function is sampled at peakSamples(h, from, to); the sampled local
+// maxima are ranked by the parabola in log ω through each and its two
+// neighbours, and the eight ranked highest, and the highest sample, are
+// refined to the zero of the analytic slope of ln|H(jω)| between the
+// sample and a neighbour, by Brent's method, to 1e-13 relative in ω. For
+// more than 400 roots the samples are ranked by levels worked out through
+// clusters of roots (multipole expansions, to about 1e-6 dB), so that the
+// search grows as n·log n with the roots; what it returns is exact. A
+// maximum at an end of the range is that end.
 // Example: peakOf(bandpassPoleCell(1.2, 1000), .1, 10) == {1.2, 0}.
 Peak peakOf(const Roots& h, double from, double to);
+
+// peakSamples: the points that peakOf samples [from, to] at: a log grid of
+// 200 points a decade, and for every root r the frequencies |Im r| and
+// |Im r| ± |Re r| that fall inside (so that no peak of a high-Q cell falls
+// between samples unseen), sorted, each once.
+// Example: peakSamples(bandpassPoleCell(1, 10), .1, 10) holds .95, 1 and 1.05.
+std::vector<double> peakSamples(const Roots& h, double from, double to);
+
+// peakOfSamples: the maximum of |H(jω)| as peakOf finds it, from its
+// levels in dB (exact or close) at sorted points that resolve its
+// features as peakSamples does: for a response whose levels are kept up
+// to date as it grows, cell by cell, at fixed points.
+// Example: peakOfSamples(h, p, levels of h at p) == peakOf(h, p.front(),
+// p.back()) for p = peakSamples(h, from, to).
+Peak peakOfSamples(const Roots& h, const std::vector<double>& points, const std::vector<double>& levelsDb);
 
 struct Range {
   double from;

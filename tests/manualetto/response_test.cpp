@@ -508,6 +508,26 @@ TEST(PeakOf, FindsNarrowPeaksOnACoarseRangeAndEdgeMaxima) {
   }
 }
 
+// Six hundred cells at scattered frequencies and Q, so that their peaks
+// differ: enough roots for the search to rank its samples through the
+// clusters of roots, and still the highest peak found exactly, as a brute
+// force scan finds it.
+TEST(PeakOf, ManyUnequalCellsAgreeWithAScan) {
+  std::uint64_t state = 777;
+  const auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  Roots h;
+  for (int i = 0; i < 600; ++i) h = multiply(h, bandpassPoleCell(0.9 + 0.2 * uniform(), 5.0 + 195.0 * uniform()));
+  h.gain = 1.0;
+  const Peak found = peakOf(h, 0.5, 2.0);
+  const Peak scanned = scannedPeak(h, 0.85, 1.15, 150001);
+  EXPECT_GE(found.db, scanned.db - 1e-9);
+  EXPECT_LT(found.db - scanned.db, 1e-4);
+  EXPECT_NEAR(found.omega, scanned.omega, 1e-5);
+}
+
 // Two spikes a thousandth apart, between the same two grid points, with a
 // valley 90 dB deep between them: the higher one (at 1.001, -46 dB against
 // -52 dB) must win, which only samples at the root frequencies can tell.
