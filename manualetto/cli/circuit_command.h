@@ -3,8 +3,11 @@
 #pragma once
 #include <string>
 
+#include <optional>
+
 #include "manualetto/circuit/circuit.h"
 #include "manualetto/response/design_response.h"
+#include "manualetto/response/mask.h"
 #include "manualetto/cli/request.h"
 
 namespace manualetto {
@@ -12,7 +15,14 @@ namespace manualetto {
 struct CircuitOutput {
   std::string text;     // the page, or with --tabella the table
   std::string netlist;  // the deck; empty unless request.netlist is set
+  int status = 0;       // 1 under --verifica when the circuit does not meet the mask
 };
+
+// requestMask: the mask of --banda, --ripple, --arresto and --attenuazione
+// (or of --requisiti), normalised by the request's centre when it has one;
+// nothing without limits.
+// Example: --banda 900 1100 with f0 = 994.99 gives the band (.9045, 1.1055).
+std::optional<Mask> requestMask(const Request& request);
 
 // circuitSpecOf: what the request's --f0, --clock, --rapporto, --serie and
 // --guadagno ask the circuit to be built with.
@@ -21,7 +31,10 @@ CircuitSpec circuitSpecOf(const Request& request);
 
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and
-// netlist.h what is written). Throws Refusal with an Italian message
+// netlist.h what is written). With a mask, the page judges the ideal design
+// and the circuit of the standard values (the product of its sections'
+// obtained responses, Circuit::total) by checkMask, as risposta judges a
+// design, and --verifica makes the status 1 when the circuit misses it. Throws Refusal with an Italian message
 // for a low-pass-only design (QBP <= 0), a clock at which some section
 // would need a resistor ratio outside the range (naming the section and
 // the clocks that would do), a section out of reach, and a gain the range

@@ -470,7 +470,7 @@ double expectedTop(const std::vector<double>& points, const std::vector<double>&
   const double d01 = (levels[i] - levels[i - 1]) / (x1 - x0), d12 = (levels[i + 1] - levels[i]) / (x2 - x1);
   const double curvature = (d12 - d01) / (x2 - x0);
   if (!(curvature < 0.0) || !std::isfinite(curvature)) return levels[i];
-  const double slope = d01 - curvature * (x1 - x0);
+  const double slope = d01 + curvature * (x1 - x0);  // at x1
   return levels[i] - slope * slope / (4.0 * curvature);
 }
 
