@@ -55,16 +55,6 @@ struct ScaledProduct {
   std::int64_t exponent = 0;
   double logs = 0.0;
 
-  // times: one more factor.
-  void times(double factor) {
-    if (!safe(factor)) {
-      logs += std::log(factor);
-      return;
-    }
-    mantissa *= factor;
-    takeExponent(mantissa, exponent);
-  }
-
   // timesChunk: the first 4·groups factors (groups from 1 to 4), as four
   // lanes of up to four factors.
   void timesChunk(const double (&factor)[chunk], std::size_t groups) {
