@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
-#include <sstream>
 
 #include "manualetto/cli/command_table.h"
 #include "manualetto/dialogue/typed_number.h"
@@ -140,12 +139,19 @@ bool contains(std::span<const Option> options, Option option) {
 
 bool given(const RawLine& line, Option option) { return line.options.count(option) != 0 || line.fromFile.count(option) != 0; }
 
-void checkOptions(const CommandSpec& command, const RawLine& line) {
+// checkAllowed: every option of the line is one the command takes.
+void checkAllowed(const CommandSpec& command, const RawLine& line) {
   for (const auto& [option, text] : line.options) {
     if (!contains(command.required, option) && !contains(command.allowed, option)) {
       throw UsageError("l'opzione " + nameOf(option) + " non si usa con " + std::string(command.name));
     }
   }
+}
+
+// checkOptions: the command's required options are there (on the line or
+// in the requirements file), and the table commands' --qbp goes with
+// --copione.
+void checkOptions(const CommandSpec& command, const RawLine& line) {
   for (Option option : command.required) {
     if (!given(line, option)) {
       throw UsageError("manca l'opzione " + nameOf(option) + " per " + std::string(command.name));
@@ -492,16 +498,23 @@ std::string keyOf(Option option) {
   return key;
 }
 
+// The whole text of a file, or RequirementsError with the reason (a folder
+// opens, but reading it fails).
 std::string textOfFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    const int error = errno;
+  const auto refuse = [&](int error) {
     throw RequirementsError("impossibile leggere " + quoted(path) + ": " +
                             (error == ENOENT ? std::string("il file non esiste") : reasonOf(error)));
-  }
-  return text.str();
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) refuse(errno);
+  std::string text;
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error != 0) refuse(error);
+  return text;
 }
 
 // The file of --requisiti read, and its values taken for the command's
@@ -540,8 +553,9 @@ Request requestOf(const std::vector<std::string_view>& args) {
   } else {
     request.poles = polesOf(command, line);
   }
-  checkOptions(command, line);
+  checkAllowed(command, line);
   if (given(line, Option::Requirements)) readRequirementsFile(line, command, request);
+  checkOptions(command, line);
   readValues(line, request);
   if (command.action == Action::Response) readResponseOptions(line, request);
   if (command.action == Action::Response) readMaskOptions(line, request, false);

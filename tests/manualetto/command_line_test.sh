@@ -158,9 +158,11 @@ bad_file() {  # bad_file TEXT REASON
 bad_file 'banda = 9500 10500\nripple = 1\nripple = 2\n' '3: la chiave «ripple» è già alla riga 2'
 bad_file '# requisiti\nlarghezza = 3\n' '2: chiave sconosciuta «larghezza»'
 bad_file 'ripple = uno\n' '1: il valore «uno» di «ripple» non è un numero'
-"$manualetto" risposta --requisiti "$work/nessuno.req" --tabella < "$bandpass" > "$work/out" 2> "$work/err"
-[ $? -eq 2 ] && grep -q 'il file non esiste' "$work/err" && passed=$((passed + 1)) ||
-  fail "--requisiti of a missing file: $(cat "$work/err")"
+for unreadable in "nessuno.req:il file non esiste" ".:è una cartella"; do
+  "$manualetto" risposta --requisiti "$work/${unreadable%%:*}" --tabella < "$bandpass" > "$work/out" 2> "$work/err"
+  [ $? -eq 2 ] && [ ! -s "$work/out" ] && grep -q "${unreadable#*:}" "$work/err" && passed=$((passed + 1)) ||
+    fail "--requisiti ${unreadable%%:*}: $(cat "$work/err")"
+done
 # A mask in Hz without --f0: f0 = √(F1·F2), and the page says so; stop
 # edges in Hz alone say no centre.
 "$manualetto" risposta --banda 9500 10500 --ripple 1 -o "$work/r.png" < "$bandpass" > "$work/out"
