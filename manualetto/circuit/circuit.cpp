@@ -283,7 +283,49 @@ Roots scaled(Roots h, double factor) {
 // asymptotes of a notch section to count.
 constexpr double peakFrom = 1e-3, peakTo = 1e3;
 
-double peakGain(const Roots& h) { return std::pow(10.0, peakOf(h, peakFrom, peakTo).db / 20.0); }
+// The product of the sections placed so far, `before`, with its levels
+// at fixed sample points kept up to date as each section is appended: the
+// points where the sections' peaks can lie, from their plans (peakSamples
+// of the planned cells and zeros). The peak of before·shape for a trial
+// shape then costs the shape's levels at those points and a few exact
+// climbs, not a search of the whole product.
+class RunningLevels {
+ public:
+  RunningLevels(const std::vector<SectionPlan>& plans, double centreHz) {
+    Roots planned;
+    for (const SectionPlan& plan : plans) {
+      planned = multiply(planned, bandpassPoleCell(plan.fcHz / centreHz, plan.q));
+      if (plan.fzHz) planned = multiply(planned, axisZeroCell(*plan.fzHz / centreHz));
+    }
+    points_ = peakSamples(planned, peakFrom, peakTo);
+    levels_.assign(points_.size(), 0.0);
+  }
+
+  const Roots& before() const { return before_; }
+
+  // append: the next section's output after those before it.
+  void append(const Roots& output) {
+    for (std::size_t i = 0; i < points_.size(); ++i) levels_[i] += magnitudeDb(output, points_[i]);
+    before_ = multiply(before_, output);
+  }
+
+  // peakWith: the peak of before·shape.
+  Peak peakWith(const Roots& shape) const {
+    std::vector<double> levels(levels_);
+    for (std::size_t i = 0; i < points_.size(); ++i) levels[i] += magnitudeDb(shape, points_[i]);
+    return peakOfSamples(multiply(before_, shape), points_, levels);
+  }
+
+  // peak: that of before itself.
+  Peak peak() const { return peakOfSamples(before_, points_, levels_); }
+
+ private:
+  std::vector<double> points_;
+  std::vector<double> levels_;  // dB, of before
+  Roots before_;
+};
+
+double gainOf(const Peak& peak) { return std::pow(10.0, peak.db / 20.0); }
 
 // One way to place a section's resistors: a decade shift of some of them
 // and the resistor that sets the gain.
@@ -325,13 +367,13 @@ std::optional<Placement> place(const ValueRange& range, const std::vector<double
                    " anche spostando di decade gli altri suoi resistori: provate un altro --guadagno");
 }
 
-double r1TargetOf(const SectionFit& fit, const Roots& before, double fi, double gain) {
-  return peakGain(multiply(before, bandpassShape(fit, fi))) / gain;
+double r1TargetOf(const SectionFit& fit, const RunningLevels& before, double fi, double gain) {
+  return gainOf(before.peakWith(bandpassShape(fit, fi))) / gain;
 }
 
-double rgTargetOf(const SectionFit& fit, const NotchFit& notch, double r1, const Roots& before, double fi,
+double rgTargetOf(const SectionFit& fit, const NotchFit& notch, double r1, const RunningLevels& before, double fi,
                   double gain) {
-  return gain / peakGain(multiply(before, notchShape(fit, notch, r1, fi)));
+  return gain / gainOf(before.peakWith(notchShape(fit, notch, r1, fi)));
 }
 
 // A section fitted with its gain resistor in view, placed, and how well
@@ -369,7 +411,7 @@ constexpr int gainRounds = 4;
 //      decade nearest the middle of the range;
 //   2. for a notch, Rg the same way from the notch output, with Rh.
 CircuitSection gainSection(const PairTable& table, FitBounds bounds, const SectionPlan& plan, int index,
-                           const SectionFit& found, const NotchFit& foundNotch, const Roots& before, double fiHz,
+                           const SectionFit& found, const NotchFit& foundNotch, const RunningLevels& before, double fiHz,
                            double centreHz, double gain) {
   const ValueRange& range = table.range();
   const double fi = fiHz / centreHz;
@@ -455,7 +497,7 @@ Circuit circuitHeading(const DesignResponse& design, const CircuitSpec& spec) {
 // A section of a shape chosen elsewhere, placed at its decade with its R1
 // (and Rg) after `before`.
 CircuitSection placedSection(const ValueRange& range, const SectionPlan& plan, int index, const SectionChoice& choice,
-                             const Roots& before, double fiHz, double centreHz, double gain) {
+                             const RunningLevels& before, double fiHz, double centreHz, double gain) {
   const double fi = fiHz / centreHz;
   CircuitSection section;
   section.fcHz = plan.fcHz;
@@ -498,15 +540,15 @@ Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, do
   circuit.clockChosen = !spec.clockHz;
   circuit.clockHz = clockHz;
   const double fiHz = clockHz / circuit.ratio;
-  Roots before;
+  RunningLevels before(plans, circuit.centreHz);
   for (std::size_t k = 0; k < plans.size(); ++k) {
     CircuitSection section = placedSection(range, plans[k], static_cast<int>(k), choices[k], before, fiHz,
                                            circuit.centreHz, circuit.gain);
-    before = multiply(before, section.output);
-    section.peakDb = peakOf(before, peakFrom, peakTo).db;
+    before.append(section.output);
+    section.peakDb = before.peak().db;
     circuit.sections.push_back(std::move(section));
   }
-  circuit.total = before;
+  circuit.total = before.before();
   return circuit;
 }
 
@@ -522,18 +564,18 @@ Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
   const double fiHz = circuit.clockHz / circuit.ratio;
   // 3. Each section fitted, then given its gain after those before it.
   const FitBounds bounds = seriesBounds(spec.series);
-  Roots before;
+  RunningLevels before(plans, circuit.centreHz);
   for (std::size_t k = 0; k < plans.size(); ++k) {
     const SectionPlan& plan = plans[k];
     const SectionFit fit = *fitSection(table, plan.fcHz, plan.q, fiHz, bounds);
     const NotchFit notch = plan.fzHz ? *fitNotch(table, *plan.fzHz, fiHz, bounds) : NotchFit{};
     CircuitSection section = gainSection(table, bounds, plan, static_cast<int>(k), fit, notch, before, fiHz,
                                          circuit.centreHz, circuit.gain);
-    before = multiply(before, section.output);
-    section.peakDb = peakOf(before, peakFrom, peakTo).db;
+    before.append(section.output);
+    section.peakDb = before.peak().db;
     circuit.sections.push_back(std::move(section));
   }
-  circuit.total = before;
+  circuit.total = before.before();
   return circuit;
 }
 

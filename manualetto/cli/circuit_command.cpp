@@ -1,6 +1,7 @@
 // circuit_command.cpp -- `manualetto circuito`.
 #include "manualetto/cli/circuit_command.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,22 @@
 namespace manualetto {
 
 namespace {
+
+// What the page says of a circuit against the mask, and of its gain at f0.
+CircuitJudgement judgementOf(const DesignResponse& design, const Circuit& circuit, const Request& request,
+                             const std::optional<Mask>& mask) {
+  CircuitJudgement judgement;
+  judgement.centreFromBand = request.centreFromBand;
+  // The levels at f0 (ω = 1): the circuit's, and the ideal design's with
+  // its peak at G.
+  judgement.circuitAtCentreDb = magnitudeDb(circuit.total, 1.0);
+  judgement.designAtCentreDb = magnitudeDb(design.cascade.total, 1.0) + 20.0 * std::log10(circuit.gain);
+  if (mask) {
+    judgement.design = checkMask(design.cascade.total, *mask);
+    judgement.circuit = checkMask(circuit.total, *mask);
+  }
+  return judgement;
+}
 
 // The circuits a picture's band of the Monte Carlo is drawn from.
 constexpr int pictureTrials = 2000;
@@ -64,12 +81,12 @@ Figure pictureOf(const DesignResponse& design, const Circuit& circuit, const std
 // The text of a circuit chosen for its mask: the page with the search and
 // the yield, the table of the resistors, or the table of yields.
 std::string maskText(const MaskSearch& search, const Mask& mask, const Request& request,
-                     std::optional<YieldResult>& yield) {
+                     const CircuitJudgement& judgement, std::optional<YieldResult>& yield) {
   const ToleranceSpec tolerance = toleranceSpecOf(request);
   if (hasSpread(tolerance) && !request.yieldTable) yield = monteCarlo(search.circuit, mask, tolerance);
   if (request.yieldTable) return yieldTableText(yieldTable(search.circuit, mask, tolerance));
   if (request.table) return circuitTable(search.circuit);
-  std::string text = circuitPage(search.circuit);
+  std::string text = circuitPage(search.circuit, judgement);
   text.append("\n").append(maskSearchLines(search));
   if (!yield) return text;
   text.append("\n").append(yieldLines(*yield, tolerance));
@@ -78,6 +95,18 @@ std::string maskText(const MaskSearch& search, const Mask& mask, const Request& 
 }
 
 }  // namespace
+
+std::optional<Mask> requestMask(const Request& request) {
+  Mask mask;
+  if (request.band) {
+    mask.band = std::pair{static_cast<double>(request.band->first), static_cast<double>(request.band->second)};
+  }
+  mask.rippleDb = static_cast<double>(request.rippleDb);
+  for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge));
+  mask.attenuationDb = static_cast<double>(request.attenuationDb);
+  if (!hasLimits(mask)) return std::nullopt;
+  return request.centreHz ? normalisedMask(mask, static_cast<double>(*request.centreHz)) : mask;
+}
 
 CircuitSpec circuitSpecOf(const Request& request) {
   CircuitSpec spec;
@@ -99,20 +128,25 @@ ToleranceSpec toleranceSpecOf(const Request& request) {
   return spec;
 }
 
-CircuitOutput circuitOutput(const DesignResponse& design, const Request& request, const std::optional<Mask>& mask) {
+CircuitOutput circuitOutput(const DesignResponse& design, const Request& request) {
   CircuitOutput output;
+  const std::optional<Mask> mask = requestMask(request);
+  const ToleranceSpec tolerance = toleranceSpecOf(request);
   if (!mask) {
     const Circuit circuit = buildCircuit(design, circuitSpecOf(request));
-    output.text = request.table ? circuitTable(circuit) : circuitPage(circuit);
+    const CircuitJudgement judgement = judgementOf(design, circuit, request, mask);
+    output.text = request.table ? circuitTable(circuit) : circuitPage(circuit, judgement);
     if (!request.netlist.empty()) output.netlist = netlistText(circuit);
-    if (!request.output.empty()) output.figure = pictureOf(design, circuit, mask, std::nullopt, toleranceSpecOf(request));
+    if (!request.output.empty()) output.figure = pictureOf(design, circuit, mask, std::nullopt, tolerance);
     return output;
   }
   const MaskSearch search = searchForMask(design, circuitSpecOf(request), *mask);
+  const CircuitJudgement judgement = judgementOf(design, search.circuit, request, mask);
+  if (request.verify && !judgement.circuit->met) output.status = 1;
   std::optional<YieldResult> yield;
-  output.text = maskText(search, *mask, request, yield);
+  output.text = maskText(search, *mask, request, judgement, yield);
   if (!request.netlist.empty()) output.netlist = netlistText(search.circuit);
-  if (!request.output.empty()) output.figure = pictureOf(design, search.circuit, mask, yield, toleranceSpecOf(request));
+  if (!request.output.empty()) output.figure = pictureOf(design, search.circuit, mask, yield, tolerance);
   return output;
 }
 

@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 
+#include <optional>
+
 #include "manualetto/circuit/circuit.h"
 #include "manualetto/picture/figure.h"
 #include "manualetto/circuit/tolerance.h"
 #include "manualetto/response/mask.h"
 #include "manualetto/response/design_response.h"
+#include "manualetto/response/mask.h"
 #include "manualetto/cli/request.h"
 
 namespace manualetto {
@@ -17,7 +20,14 @@ struct CircuitOutput {
   std::string text;     // the page, or with --tabella the table
   std::string netlist;  // the deck; empty unless request.netlist is set
   std::optional<Figure> figure;  // with -o: the circuit's picture
+  int status = 0;       // 1 under --verifica when the circuit does not meet the mask
 };
+
+// requestMask: the mask of --banda, --ripple, --arresto and --attenuazione
+// (or of --requisiti), normalised by the request's centre when it has one;
+// nothing without limits.
+// Example: --banda 900 1100 with f0 = 994.99 gives the band (.9045, 1.1055).
+std::optional<Mask> requestMask(const Request& request);
 
 // circuitSpecOf: what the request's --f0, --clock, --rapporto, --serie and
 // --guadagno ask the circuit to be built with.
@@ -32,17 +42,20 @@ ToleranceSpec toleranceSpecOf(const Request& request);
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and
 // netlist.h what is written). With a mask (normalised to the centre) the
-// resistors are chosen for it (mask_search.h) and the page says so; with a
-// tolerance it also gives the yield (tolerance.h, yield_page.h), and with
-// --tabella-resa the text is the table of yields by tolerance. Throws
-// Refusal with an Italian message for a low-pass-only design (QBP <= 0), a
-// clock at which some section would need a resistor ratio outside the
-// range (naming the section and the clocks that would do), a section out
-// of reach, and a gain the range cannot set. The caller writes the deck to
+// resistors are chosen for it (mask_search.h), and the page judges the
+// ideal design and the circuit of the standard values (the product of its
+// sections' obtained responses, Circuit::total) by checkMask, as risposta
+// judges a design; --verifica makes the status 1 when the circuit misses
+// it. With a tolerance it also gives the yield (tolerance.h, yield_page.h),
+// and with --tabella-resa the text is the table of yields by tolerance.
+// With -o the picture of the circuit (circuit_picture.h). Throws Refusal
+// with an Italian message for a low-pass-only design (QBP <= 0), a clock
+// at which some section would need a resistor ratio outside the range
+// (naming the section and the clocks that would do), a section out of
+// reach, and a gain the range cannot set. The caller writes the deck to
 // request.netlist.
 // Example: for the design "s 4 1 10" and --f0 10000 --tabella, text begins
 // "sezione\tfc\tQ\tR1" and has four rows.
-CircuitOutput circuitOutput(const DesignResponse& design, const Request& request,
-                            const std::optional<Mask>& mask = std::nullopt);
+CircuitOutput circuitOutput(const DesignResponse& design, const Request& request);
 
 }  // namespace manualetto

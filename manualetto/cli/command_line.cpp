@@ -6,13 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
-#include <initializer_list>
 #include <span>
 
 #include "manualetto/cli/command_table.h"
 #include "manualetto/dialogue/typed_number.h"
+#include "manualetto/files/output_file.h"
 #include "manualetto/pages/page_text.h"
 #include "manualetto/picture/figure.h"
 #include "manualetto/circuit/preferred_values.h"
@@ -69,6 +71,9 @@ struct RawLine {
   std::vector<std::string_view> operands;
   std::map<Option, std::string_view> options;
   std::map<Option, std::string_view> secondValues;  // "--banda F1 F2": F2
+  // The values of --requisiti for the command's options that the line
+  // does not give.
+  std::map<Option, RequirementsValue> fromFile;
 };
 
 // addOption: the option at args[i] and its values, i moved past them.
@@ -133,14 +138,23 @@ bool contains(std::span<const Option> options, Option option) {
   return false;
 }
 
-void checkOptions(const CommandSpec& command, const RawLine& line) {
+bool given(const RawLine& line, Option option) { return line.options.count(option) != 0 || line.fromFile.count(option) != 0; }
+
+// checkAllowed: every option of the line is one the command takes.
+void checkAllowed(const CommandSpec& command, const RawLine& line) {
   for (const auto& [option, text] : line.options) {
     if (!contains(command.required, option) && !contains(command.allowed, option)) {
       throw UsageError("l'opzione " + nameOf(option) + " non si usa con " + std::string(command.name));
     }
   }
+}
+
+// checkOptions: the command's required options are there (on the line or
+// in the requirements file), and the table commands' --qbp goes with
+// --copione.
+void checkOptions(const CommandSpec& command, const RawLine& line) {
   for (Option option : command.required) {
-    if (line.options.count(option) == 0) {
+    if (!given(line, option)) {
       throw UsageError("manca l'opzione " + nameOf(option) + " per " + std::string(command.name));
     }
   }
@@ -171,7 +185,12 @@ int polesOf(const CommandSpec& command, const RawLine& line) {
 
 std::optional<long double> numberOption(const RawLine& line, Option option) {
   const auto found = line.options.find(option);
-  if (found == line.options.end()) return std::nullopt;
+  if (found == line.options.end()) {
+    // The file's numbers were read and checked to their key's range.
+    const auto fromFile = line.fromFile.find(option);
+    if (fromFile == line.fromFile.end() || fromFile->second.numbers.empty()) return std::nullopt;
+    return static_cast<long double>(fromFile->second.numbers.front());
+  }
   long double value = 0.0L;
   if (!parseDecimal(found->second, value)) {
     throw UsageError("il valore " + quoted(found->second) + " di " + nameOf(option) + " non è un numero");
@@ -183,8 +202,6 @@ std::optional<long double> numberOption(const RawLine& line, Option option) {
   }
   return value;
 }
-
-bool given(const RawLine& line, Option option) { return line.options.count(option) != 0; }
 
 // countOption: a whole number from lowest to highest, or nothing.
 std::optional<int> countOption(const RawLine& line, Option option, int lowest, int highest) {
@@ -206,6 +223,13 @@ std::optional<long double> frequencyOption(const RawLine& line, Option option) {
   const auto value = numberOption(line, option);
   if (value && *value <= 0.0L) throw UsageError("la frequenza di " + nameOf(option) + " deve essere maggiore di 0");
   return value;
+}
+
+std::string textOption(const RawLine& line, Option option) {
+  const auto found = line.options.find(option);
+  if (found == line.options.end()) return "";
+  if (found->second.empty()) throw UsageError("all'opzione " + nameOf(option) + " manca il nome del file");
+  return std::string(found->second);
 }
 
 // The ranges of the frequencies: f0 and the clock, which the circuit and
@@ -241,11 +265,13 @@ void checkFrequencies(const Request& request) {
   checkRange(Option::To, request.to, edges);
 }
 
-std::string textOption(const RawLine& line, Option option) {
-  const auto found = line.options.find(option);
-  if (found == line.options.end()) return "";
-  if (found->second.empty()) throw UsageError("all'opzione " + nameOf(option) + " manca il nome del file");
-  return std::string(found->second);
+// wordOption: the text of a word option, from the line or the file.
+std::optional<std::string_view> wordOption(const RawLine& line, Option option) {
+  if (const auto found = line.options.find(option); found != line.options.end()) return found->second;
+  if (const auto found = line.fromFile.find(option); found != line.fromFile.end() && !found->second.word.empty()) {
+    return std::string_view(found->second.word);
+  }
+  return std::nullopt;
 }
 
 BesselNorm normOf(const RawLine& line) {
@@ -340,7 +366,13 @@ void readResponseOptions(const RawLine& line, Request& request) {
 // the first.
 std::optional<long double> secondNumber(const RawLine& line, Option option) {
   const auto found = line.secondValues.find(option);
-  if (found == line.secondValues.end()) return std::nullopt;
+  if (found == line.secondValues.end()) {
+    const auto fromFile = line.fromFile.find(option);
+    if (line.options.count(option) != 0 || fromFile == line.fromFile.end() || fromFile->second.numbers.size() < 2) {
+      return std::nullopt;
+    }
+    return static_cast<long double>(fromFile->second.numbers[1]);
+  }
   RawLine single;
   single.options[option] = found->second;
   return numberOption(single, option);
@@ -405,13 +437,23 @@ bool anyGiven(const RawLine& line, std::initializer_list<Option> options) {
 }
 
 void readRequirementOptions(const RawLine& line, Request& request) {
+  for (Option option : {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges}) {
+    if (!given(line, option)) {
+      throw UsageError("manca l'opzione " + nameOf(option) + " per specifiche (o la sua chiave nel file di --requisiti)");
+    }
+  }
   request.band = bandOf(line);
   request.stopEdges = stopEdgesOf(line, request.band);
   request.script = given(line, Option::Script);
-  if (const auto found = line.options.find(Option::ResponseName); found != line.options.end()) {
-    const CommandSpec* table = findCommand(found->second);
+  request.savePath = textOption(line, Option::Save);
+  // The response of a requirements file is the script's only with --copione.
+  const auto word = line.options.count(Option::ResponseName) != 0 || request.script
+                        ? wordOption(line, Option::ResponseName)
+                        : std::nullopt;
+  if (word) {
+    const CommandSpec* table = findCommand(*word);
     if (table == nullptr || table->action != Action::Table || table->response == Response::Bessel) {
-      throw UsageError("risposta sconosciuta " + quoted(found->second) + ": --risposta vale butterworth, chebisheff o ellittico");
+      throw UsageError("risposta sconosciuta " + quoted(*word) + ": --risposta vale butterworth, chebisheff o ellittico");
     }
     request.scriptResponse = *table->response;
   }
@@ -423,12 +465,14 @@ void readRequirementOptions(const RawLine& line, Request& request) {
     request.designRippleDb = *ripple;
   }
   // The search for a design that is built and meets the mask.
-  request.yieldSearch = given(line, Option::Tolerance);
-  if (given(line, Option::Yield) && !request.yieldSearch) {
+  // The search is asked for on the line; a requirements file's tolerance
+  // and series are those of a search already made, for circuito.
+  request.yieldSearch = line.options.count(Option::Tolerance) != 0;
+  if (line.options.count(Option::Yield) != 0 && !request.yieldSearch) {
     throw UsageError("--resa vuole --tolleranza T: la resa dei circuiti con quella tolleranza");
   }
   for (Option option : {Option::SeriesName, Option::Ratio, Option::F0Spread, Option::QSpread, Option::Trials, Option::Seed}) {
-    if (given(line, option) && !request.yieldSearch) {
+    if (line.options.count(option) != 0 && !request.yieldSearch) {
       throw UsageError(nameOf(option) + " si usa con --tolleranza, nella ricerca del progetto per la resa");
     }
   }
@@ -445,9 +489,33 @@ void readRequirementOptions(const RawLine& line, Request& request) {
   if (request.script && request.table) throw UsageError("--tabella e --copione non vanno insieme");
 }
 
-// The mask of risposta: a pass band with its ripple, stop edges with their
-// attenuation, or both.
-void readMaskOptions(const RawLine& line, Request& request) {
+// Whether the frequencies of a mask are normalised ones: a band around the
+// centre 1, stop edges within two decades of it.
+bool looksNormalised(const Request& request) {
+  if (request.band && !(request.band->first < 1.0L && request.band->second > 1.0L)) return false;
+  for (long double edge : request.stopEdges) {
+    if (edge < 0.01L || edge > 100.0L) return false;
+  }
+  return true;
+}
+
+// The centre of a mask in Hz without --f0 (nor f0 in the file): √(F1·F2)
+// of its band; stop edges alone do not tell it.
+void centreOfMask(Request& request) {
+  if (request.centreHz || (!request.band && request.stopEdges.empty())) return;
+  if (!request.band) {
+    throw UsageError("gli estremi di --arresto in Hz vogliono anche --banda o --f0: da soli non dicono il centro");
+  }
+  const double f1 = static_cast<double>(request.band->first), f2 = static_cast<double>(request.band->second);
+  request.centreHz = static_cast<long double>(std::sqrt(f1 * f2));
+  request.centreFromBand = true;
+}
+
+// The mask of risposta and circuito: a pass band with its ripple, stop
+// edges with their attenuation, or both; in Hz (its centre f0 given, from
+// the file, or √(F1·F2)) with --f0 or --requisiti, when `alwaysHz`, or when
+// its frequencies are not normalised ones.
+void readMaskOptions(const RawLine& line, Request& request, bool alwaysHz) {
   if (given(line, Option::Band) != given(line, Option::Ripple)) {
     throw UsageError("--banda e --ripple vanno date insieme: la banda passante della maschera");
   }
@@ -460,6 +528,7 @@ void readMaskOptions(const RawLine& line, Request& request) {
   if (request.verify && !request.band && request.stopEdges.empty()) {
     throw UsageError("--verifica vuole una maschera: --banda e --ripple, --arresto e --attenuazione");
   }
+  if (alwaysHz || request.requirements || request.centreHz || !looksNormalised(request)) centreOfMask(request);
 }
 
 // ---------------------------------------------------------------- circuito
@@ -474,8 +543,11 @@ void readCircuitOptions(const RawLine& line, Request& request) {
     request.gain = *gain;
   }
   request.netlist = textOption(line, Option::Netlist);
+  readMaskOptions(line, request, true);
+  if (!request.centreHz) {
+    throw UsageError("manca l'opzione --f0 per circuito (o --banda, o --requisiti con f0): il centro in Hz");
+  }
   // The tolerance analysis, against the mask.
-  readMaskOptions(line, request);
   readToleranceOptions(line, request);
   request.yieldTable = given(line, Option::YieldTable);
   const bool mask = request.band || !request.stopEdges.empty();
@@ -488,21 +560,21 @@ void readCircuitOptions(const RawLine& line, Request& request) {
 
 // --rapporto and --serie, of circuito and of specifiche's search.
 void readSeriesAndRatio(const RawLine& line, Request& request) {
-  if (const auto found = line.options.find(Option::Ratio); found != line.options.end()) {
-    if (found->second != "100" && found->second != "50") {
-      throw UsageError("rapporto sconosciuto " + quoted(found->second) + ": --rapporto vale 100 o 50");
+  if (const auto ratio = wordOption(line, Option::Ratio)) {
+    if (*ratio != "100" && *ratio != "50") {
+      throw UsageError("rapporto sconosciuto " + quoted(*ratio) + ": --rapporto vale 100 o 50");
     }
-    request.clockRatio = found->second == "100" ? 100 : 50;
+    request.clockRatio = *ratio == "100" ? 100 : 50;
   }
-  if (const auto found = line.options.find(Option::SeriesName); found != line.options.end()) {
+  if (const auto name = wordOption(line, Option::SeriesName)) {
     bool known = false;
     for (Series series : {Series::E12, Series::E24, Series::E48, Series::E96, Series::E192}) {
-      if (found->second == seriesName(series)) {
+      if (*name == seriesName(series)) {
         request.series = series;
         known = true;
       }
     }
-    if (!known) throw UsageError("serie sconosciuta " + quoted(found->second) + ": --serie vale E12, E24, E48, E96 o E192");
+    if (!known) throw UsageError("serie sconosciuta " + quoted(*name) + ": --serie vale E12, E24, E48, E96 o E192");
   }
 }
 
@@ -538,12 +610,62 @@ void checkNomogramOptions(const RawLine& line, Request& request) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- the file
+
+namespace {
+
+// The key of an option in a requirements file: its name without "--",
+// "-" written "_" (--ripple-progetto, ripple_progetto).
+std::string keyOf(Option option) {
+  std::string key(specOf(option).name.substr(2));
+  std::replace(key.begin(), key.end(), '-', '_');
+  return key;
+}
+
+// The whole text of a file, or RequirementsError with the reason (a folder
+// opens, but reading it fails).
+std::string textOfFile(const std::string& path) {
+  const auto refuse = [&](int error) {
+    throw RequirementsError("impossibile leggere " + quoted(path) + ": " +
+                            (error == ENOENT ? std::string("il file non esiste") : reasonOf(error)));
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) refuse(errno);
+  std::string text;
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error != 0) refuse(error);
+  return text;
+}
+
+// The file of --requisiti read, and its values taken for the command's
+// options that the line does not give.
+void readRequirementsFile(RawLine& line, const CommandSpec& command, Request& request) {
+  request.requirementsPath = textOption(line, Option::Requirements);
+  const RequirementsRead read = readRequirements(textOfFile(request.requirementsPath));
+  if (const auto* error = std::get_if<RequirementsFileError>(&read)) {
+    throw RequirementsError(request.requirementsPath + ":" + std::to_string(error->line) + ": " + error->reason);
+  }
+  request.requirements = std::get<RequirementsFile>(read);
+  for (const std::span<const Option> options : {command.required, command.allowed}) {
+    for (const Option option : options) {
+      if (line.options.count(option) != 0 || specOf(option).kind == ValueKind::None) continue;
+      if (const auto value = requirementsValue(*request.requirements, keyOf(option))) line.fromFile[option] = *value;
+    }
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the request
 
 namespace {
 
 Request requestOf(const std::vector<std::string_view>& args) {
-  const RawLine line = sortArguments(args);
+  RawLine line = sortArguments(args);
   const CommandSpec& command = commandOf(line.command);
   Request request;
   request.action = command.action;
@@ -555,10 +677,12 @@ Request requestOf(const std::vector<std::string_view>& args) {
   } else {
     request.poles = polesOf(command, line);
   }
+  checkAllowed(command, line);
+  if (given(line, Option::Requirements)) readRequirementsFile(line, command, request);
   checkOptions(command, line);
   readValues(line, request);
   if (command.action == Action::Response) readResponseOptions(line, request);
-  if (command.action == Action::Response) readMaskOptions(line, request);
+  if (command.action == Action::Response) readMaskOptions(line, request, false);
   if (command.action == Action::Requirements) readRequirementOptions(line, request);
   if (command.action == Action::Nomogram) checkNomogramOptions(line, request);
   if (command.action == Action::Circuit) readCircuitOptions(line, request);

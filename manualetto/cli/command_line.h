@@ -9,7 +9,9 @@
 //   manualetto specifiche --banda F1 F2 --ripple R --attenuazione A --arresto FS1 [FS2]
 //   manualetto risposta [mask options] [-o FILE | --tabella]   (a transcript on stdin)
 //   manualetto nomogramma RISPOSTA [-o FILE | --tabella]
-//   manualetto circuito --f0 HZ [--netlist FILE] [--tabella]  (a transcript on stdin)
+//   manualetto circuito --f0 HZ [mask options] [--netlist FILE] [--tabella]  (a transcript on stdin)
+//   ... risposta, circuito and specifiche with --requisiti FILE: the values
+//   of a requirements file, under the options of the line
 //   manualetto --help, manualetto --version
 //
 // Every command and option is an entry of command_table.h, which the
@@ -36,8 +38,17 @@ class UsageError : public std::runtime_error {
   std::string command;
 };
 
+// A requirements file (--requisiti) that cannot be read or used: what() is
+// "FILE:LINE: reason", or why the file cannot be read; exit 2, without the
+// usage hint.
+class RequirementsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // parseCommandLine: the request of the arguments after the program name,
-// or UsageError. --help (or -h) anywhere asks for the usage text.
+// or UsageError (RequirementsError for the file of --requisiti, which it
+// reads). --help (or -h) anywhere asks for the usage text.
 // Example: {"chebisheff", "4", "--ripple", "1"} gives a Chebyshev table of
 // 4 poles with r = 1; {"butterworth", "21"} throws "il numero dei poli
 // deve essere da 1 a 20, non «21»".

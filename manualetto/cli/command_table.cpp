@@ -30,7 +30,7 @@ constexpr OptionSpec options[] = {
     {Option::Design, "--progetto", "", ValueKind::Count, "K", {},
      "il K-esimo progetto del trascritto, da 1 (l'ultimo se manca)"},
     {Option::CentreHz, "--f0", "", ValueKind::Number, "HZ", {},
-     "la frequenza centrale in Hz, da 0.1 Hz a 1 MHz: frequenze in\nHz, ritardo in secondi (se manca, normalizzati: centro 1)"},
+     "la frequenza centrale in Hz, da 0.1 Hz a 1 MHz: frequenze in\nHz, ritardo in secondi (se manca: √(F1·F2) di una banda in\nHz, altrimenti normalizzati, centro 1)"},
     {Option::Tabulate, "--tabella", "", ValueKind::None, "", {},
      "al posto dell'immagine, testo a tabulatori su stdout"},
     {Option::Points, "--punti", "", ValueKind::Count, "N", {},
@@ -56,6 +56,10 @@ constexpr OptionSpec options[] = {
      "stato d'uscita 1 se il progetto non rispetta la maschera"},
     {Option::ResponseName, "--risposta", "", ValueKind::Choice, "RISPOSTA", scriptResponses,
      "la risposta del copione: butterworth, chebisheff o ellittico\n(con --tolleranza, la sola che la ricerca prova)"},
+    {Option::Requirements, "--requisiti", "", ValueKind::File, "FILE", {},
+     "legge i requisiti (e le scelte del progetto) dal file di\n--salva; le opzioni date valgono al posto del file"},
+    {Option::Save, "--salva", "", ValueKind::File, "FILE", {},
+     "scrive i requisiti nel file, con f0 = √(F1·F2) a piena precisione"},
     {Option::Time, "--tempo", "", ValueKind::None, "", {},
      "la risposta nel tempo: al gradino e al seno di f0 acceso a\nt = 0, e l'assestamento del suo inviluppo"},
     {Option::Duration, "--durata", "", ValueKind::Number, "T", {},
@@ -86,23 +90,27 @@ constexpr Option butterworthOptions[] = {Option::Ripple, Option::Qbp, Option::Sc
 constexpr Option besselScript[] = {Option::Norm, Option::Qbp, Option::Script, Option::Help};
 
 constexpr Option responseOptions[] = {Option::Design,    Option::CentreHz,  Option::Band,       Option::StopEdges,
-                                     Option::Ripple,    Option::Attenuation, Option::Verify,   Option::Output,
-                                     Option::Tabulate,  Option::Points,    Option::From,       Option::To,
-                                     Option::Time,      Option::Duration,  Option::Help};
-constexpr Option requirements[] = {Option::Band, Option::Ripple, Option::Attenuation, Option::StopEdges};
-constexpr Option requirementOptions[] = {Option::Tabulate,  Option::ResponseName, Option::Script,   Option::DesignRipple,
-                                         Option::SeriesName, Option::Ratio,      Option::Tolerance, Option::F0Spread,
-                                         Option::QSpread,   Option::Trials,       Option::Seed,     Option::Yield,
+                                     Option::Ripple,    Option::Attenuation, Option::Verify,   Option::Requirements,
+                                     Option::Output,    Option::Tabulate,  Option::Points,     Option::From,
+                                     Option::To,        Option::Time,      Option::Duration,   Option::Help};
+// specifiche's requirements, from the line or from --requisiti, and the
+// search for a design that is built and meets them.
+constexpr Option requirementOptions[] = {Option::Band,       Option::Ripple,       Option::Attenuation,
+                                         Option::StopEdges,  Option::Requirements, Option::Save,
+                                         Option::Tabulate,   Option::ResponseName, Option::Script,
+                                         Option::DesignRipple, Option::SeriesName, Option::Ratio,
+                                         Option::Tolerance,  Option::F0Spread,     Option::QSpread,
+                                         Option::Trials,     Option::Seed,         Option::Yield,
                                          Option::Help};
 constexpr Option nomogramOptions[] = {Option::Ripple, Option::Attenuation, Option::Norm,     Option::Poles,
                                       Option::Selectivity, Option::Output, Option::Tabulate, Option::Help};
 
-constexpr Option circuitRequired[] = {Option::CentreHz};
-constexpr Option circuitOptions[] = {Option::Design,     Option::Clock,     Option::Ratio,    Option::SeriesName,
-                                     Option::Gain,       Option::Netlist,   Option::Tabulate, Option::Band,
-                                     Option::Ripple,     Option::StopEdges, Option::Attenuation, Option::Tolerance,
-                                     Option::F0Spread,   Option::QSpread,   Option::Trials,   Option::Seed,
-                                     Option::YieldTable, Option::Output, Option::Help};
+constexpr Option circuitOptions[] = {Option::CentreHz,  Option::Design,    Option::Band,       Option::Ripple,
+                                     Option::StopEdges, Option::Attenuation, Option::Verify,   Option::Requirements,
+                                     Option::Clock,     Option::Ratio,     Option::SeriesName, Option::Gain,
+                                     Option::Netlist,   Option::Tabulate,  Option::Tolerance,  Option::F0Spread,
+                                     Option::QSpread,   Option::Trials,    Option::Seed,       Option::YieldTable,
+                                     Option::Output,    Option::Help};
 
 constexpr std::string_view tables = "Tabelle (n da 1 a 20):";
 
@@ -117,15 +125,16 @@ constexpr CommandSpec commands[] = {
      "ellittico N --ripple R --attenuazione A [--qbp Q --copione]", tables},
     {"ordine", Action::Order, std::nullopt, "", orderFigures, helpOnly,
      "ordine --ripple R --attenuazione A --selettivita S", "Ordine minimo:"},
-    {"specifiche", Action::Requirements, std::nullopt, "", requirements, requirementOptions,
-     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--ripple-progetto RD]\n"
+    {"specifiche", Action::Requirements, std::nullopt, "", {}, requirementOptions,
+     "specifiche --banda F1 F2 --ripple R --attenuazione A\n--arresto FS1 [FS2] [--requisiti FILE] [--salva FILE]\n"
+     "[--ripple-progetto RD]\n"
      "[--tabella | --risposta RISPOSTA --copione]\n"
      "[--serie SERIE --tolleranza T [--risposta RISPOSTA]\n"
      "[--rapporto 100|50] [--resa Y] [--dispersione-f0 P]\n"
      "[--dispersione-q P] [--prove N] [--seme S] [--tabella | --copione]]",
      "Dai requisiti in Hz all'ordine, al QBP e al copione:"},
     {"risposta", Action::Response, std::nullopt, "", {}, responseOptions,
-     "risposta [--progetto K] [--f0 HZ] [--tempo [--durata T]]\n[--banda F1 F2 --ripple R]\n"
+     "risposta [--progetto K] [--f0 HZ] [--requisiti FILE]\n[--tempo [--durata T]] [--banda F1 F2 --ripple R]\n"
      "[--arresto FS1 [FS2] --attenuazione A] [--verifica]\n"
      "[-o FILE | --tabella [--punti N] [--da F1 --a F2]]",
      "La risposta di un progetto (il trascritto di passabanda su standard input):"},
@@ -134,10 +143,11 @@ constexpr CommandSpec commands[] = {
      "[--poli N] [--selettivita S] [-o FILE | --tabella]",
      "I nomogrammi (RISPOSTA: butterworth, chebisheff --ripple R, bessel,\n"
      "ellittico --ripple R --attenuazione A):"},
-    {"circuito", Action::Circuit, std::nullopt, "", circuitRequired, circuitOptions,
-     "circuito --f0 HZ [--progetto K] [--clock HZ]\n"
-     "[--rapporto 100|50] [--serie SERIE] [--guadagno G]\n[--netlist FILE] [--tabella]\n"
-     "[--banda F1 F2 --ripple R]\n[--arresto FS1 [FS2] --attenuazione A]\n"
+    {"circuito", Action::Circuit, std::nullopt, "", {}, circuitOptions,
+     "circuito --f0 HZ [--progetto K] [--requisiti FILE]\n"
+     "[--banda F1 F2 --ripple R] [--arresto FS1 [FS2] --attenuazione A]\n"
+     "[--verifica] [--clock HZ] [--rapporto 100|50] [--serie SERIE]\n"
+     "[--guadagno G] [--netlist FILE] [--tabella] [-o FILE]\n"
      "[--tolleranza T] [--dispersione-f0 P] [--dispersione-q P]\n"
      "[--prove N] [--seme S] [--tabella-resa]",
      "Il circuito di un progetto (il trascritto di passabanda su standard input):"},

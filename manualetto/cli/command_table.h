@@ -15,7 +15,7 @@ enum class Option {
   Ripple, Attenuation, Selectivity, Norm, Qbp, Script,
   Design, CentreHz, Tabulate, Points, From, To, Poles, Output,
   Clock, Ratio, SeriesName, Gain, Netlist,
-  Band, StopEdges, Verify, ResponseName,
+  Band, StopEdges, Verify, ResponseName, Requirements, Save,
   Time, Duration,
   Tolerance, F0Spread, QSpread, Trials, Seed, YieldTable, DesignRipple, Yield,
   Help, Version,

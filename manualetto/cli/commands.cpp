@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <numbers>
@@ -36,6 +37,7 @@
 #include "manualetto/response/mask.h"
 #include "manualetto/response/nomogram.h"
 #include "manualetto/response/requirements.h"
+#include "manualetto/response/requirements_file.h"
 #include "manualetto/response/time_response.h"
 
 namespace manualetto {
@@ -60,12 +62,6 @@ Mask maskAsGiven(const Request& request) {
   return mask;
 }
 
-// The mask normalised by --f0 when it is given; nothing without limits.
-std::optional<Mask> maskOf(const Request& request) {
-  const Mask given = maskAsGiven(request);
-  if (!hasLimits(given)) return std::nullopt;
-  return request.centreHz ? normalisedMask(given, static_cast<double>(*request.centreHz)) : given;
-}
 
 TableRange tableRangeOf(const Request& request) {
   TableRange range;
@@ -73,6 +69,15 @@ TableRange tableRangeOf(const Request& request) {
   if (request.from) range.span = Range{static_cast<double>(*request.from), static_cast<double>(*request.to)};
   range.points = request.points;
   return range;
+}
+
+// The line that says where the centre came from, when it is √(F1·F2) of
+// the band: "f0 = √(F1·F2) = 994.9874 Hz, dalla banda.".
+std::string centreLine(const Request& request) {
+  if (!request.centreFromBand) return "";
+  char text[96];
+  std::snprintf(text, sizeof text, "f0 = √(F1·F2) = %.7g Hz, dalla banda.\n", static_cast<double>(*request.centreHz));
+  return text;
 }
 
 std::string outputPath(const Request& request, const char* fallback) {
@@ -185,6 +190,24 @@ Outcome yieldDesignCommand(const Request& request) {
   return outcome;
 }
 
+// What specifiche --salva writes: the file it read, if any, with the
+// requirements as this run took them, f0 = √(F1·F2), and the response and
+// n of the script.
+RequirementsFile savedRequirements(const Request& request, const RequirementFigures& figures,
+                                   const ResponseOrder* scripted) {
+  RequirementsFile file = request.requirements.value_or(RequirementsFile{});
+  file.band = std::vector<double>{figures.f1, figures.f2};
+  file.stopEdges = figures.stopEdges;
+  file.rippleDb = figures.rippleDb;
+  file.attenuationDb = figures.attenuationDb;
+  file.centreHz = figures.f0;
+  if (scripted) {
+    file.response = std::string(responseWord(scripted->response));
+    file.poles = *scripted->poles;
+  }
+  return file;
+}
+
 Outcome requirementsCommand(const Request& request) {
   if (request.yieldSearch) return yieldDesignCommand(request);
   RequirementFigures figures = requirementFigures(maskAsGiven(request));
@@ -195,12 +218,18 @@ Outcome requirementsCommand(const Request& request) {
   if (!met) {
     throw UsageError("nessuna risposta rispetta questi requisiti con n fino a " + std::to_string(maxPoles) + " poli");
   }
+  Outcome outcome;
+  const ResponseOrder* scripted = nullptr;
   if (request.script) {
     for (const ResponseOrder& order : orders) {
-      if (order.response == *request.scriptResponse) return {requirementsScript(figures, order)};
+      if (order.response == *request.scriptResponse) scripted = &order;
     }
+    outcome.text = requirementsScript(figures, *scripted);
+  } else {
+    outcome.text = request.table ? requirementsTable(figures, orders) : requirementsPage(figures, orders);
   }
-  return {request.table ? requirementsTable(figures, orders) : requirementsPage(figures, orders)};
+  if (!request.savePath.empty()) writeWholeFile(request.savePath, requirementsText(savedRequirements(request, figures, scripted)));
+  return outcome;
 }
 
 // How far past the settling to 0.1 % the figure reaches without --durata.
@@ -245,11 +274,11 @@ Outcome timeCommand(const Request& request, const DesignResponse& design) {
 Outcome responseCommand(const Request& request) {
   const DesignResponse design = designOfInput(request);
   if (request.time) return timeCommand(request, design);
-  const std::optional<Mask> mask = maskOf(request);
+  const std::optional<Mask> mask = requestMask(request);
   Outcome outcome;
   if (mask) {
     const MaskVerdict verdict = checkMask(design.cascade.total, *mask);
-    if (!request.table) outcome.text = verdictLine(verdict);
+    if (!request.table) outcome.text = centreLine(request) + verdictLine(verdict);
     if (request.verify && !verdict.met) outcome.status = 1;
   }
   if (request.table) {
@@ -278,10 +307,10 @@ Outcome nomogramCommand(const Request& request) {
 }
 
 Outcome circuitCommand(const Request& request) {
-  const CircuitOutput circuit = circuitOutput(designOfInput(request), request, maskOf(request));
+  const CircuitOutput circuit = circuitOutput(designOfInput(request), request);
   if (!request.netlist.empty()) writeWholeFile(request.netlist, circuit.netlist);
   if (circuit.figure) drawFigure(*circuit.figure, request.output);
-  return {circuit.text};
+  return {circuit.text, circuit.status};
 }
 
 }  // namespace

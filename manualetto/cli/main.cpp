@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     request = parseCommandLine(args);
   } catch (const UsageError& error) {
     return usageFailure(error.what(), error.command);
+  } catch (const RequirementsError& error) {
+    std::cerr << "manualetto: " << error.what() << '\n';
+    return usageStatus;
   }
   Outcome outcome;
   try {

@@ -8,6 +8,7 @@
 
 #include "manualetto/circuit/preferred_values.h"
 #include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/response/requirements_file.h"
 
 namespace manualetto {
 
@@ -49,17 +50,26 @@ struct Request {
   int points = defaultPoints;         // --punti
   std::optional<long double> from;    // --da, --a: the table's range
   std::optional<long double> to;
-  std::optional<long double> centreHz;  // --f0
+  std::optional<long double> centreHz;  // --f0; or f0 of --requisiti, or √(F1·F2) of a band in Hz
+  bool centreFromBand = false;          // centreHz is √(F1·F2) of --banda, for the page to say so
   std::string output;                 // -o FILE; empty: the command's default name
   bool time = false;                  // --tempo: the response in time instead of frequency
   std::optional<long double> duration;  // --durata: in seconds with --f0, else normalised
 
-  // specifiche, and the mask of risposta (in Hz with --f0, else normalised)
+  // --requisiti FILE: its path and its values (the command line's own
+  // options read over them)
+  std::string requirementsPath;
+  std::optional<RequirementsFile> requirements;
+
+  // specifiche, and the mask of risposta and circuito: in Hz with --f0 or
+  // --requisiti, and whenever its frequencies are not normalised ones (a
+  // band around 1, stop edges from 0.01 to 100); normalised otherwise
   std::optional<std::pair<long double, long double>> band;  // --banda F1 F2, F1 < F2
   std::vector<long double> stopEdges;  // --arresto FS1 [FS2], ascending, outside the band
   bool verify = false;                 // --verifica: exit 1 when the mask is not met
   std::optional<Response> scriptResponse;  // specifiche --risposta: the response of --copione
   bool script = false;                 // specifiche --copione
+  std::string savePath;                // specifiche --salva FILE: the requirements written there
 
   // circuito (with design and centreHz above)
   std::optional<long double> clockHz;  // --clock; else chosen near ratio·f0

@@ -83,7 +83,39 @@ CircuitErrors worstErrors(const Circuit& circuit) {
   return worst;
 }
 
-std::string circuitPage(const Circuit& circuit) {
+namespace {
+
+std::string decibels(double value) {
+  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
+  return printed("%.2f", value) + " dB";
+}
+
+// "Il circuito rispetta la maschera:" and its margins on the next line.
+std::string verdictLines(const char* subject, const MaskVerdict& verdict) {
+  std::string text = std::string(subject) + (verdict.met ? " rispetta" : " NON rispetta") + " la maschera:\n  margine minimo ";
+  if (verdict.passMarginDb) text += decibels(*verdict.passMarginDb) + " in banda passante";
+  if (verdict.passMarginDb && verdict.stopMarginDb) text += ", ";
+  if (verdict.stopMarginDb) text += decibels(*verdict.stopMarginDb) + " in banda attenuata";
+  return text + ".\n";
+}
+
+}  // namespace
+
+std::string judgementLines(const Circuit& circuit, const CircuitJudgement& judgement) {
+  std::string text;
+  if (judgement.centreFromBand) text += "f0 = √(F1·F2) = " + printed("%.7g", circuit.centreHz) + " Hz, dalla banda.\n";
+  if (judgement.design) text += verdictLines("Il progetto ideale", *judgement.design);
+  if (judgement.circuit) text += verdictLines("Il circuito", *judgement.circuit);
+  const double error = judgement.circuitAtCentreDb - judgement.designAtCentreDb;
+  text += "Guadagno a f0: " + printed("%.4g", std::pow(10.0, judgement.circuitAtCentreDb / 20.0)) + " (" +
+          printed("%.3f", judgement.circuitAtCentreDb) + " dB); il progetto ideale con picco G = " +
+          printed("%.4g", circuit.gain) + "\n  vi dà " + printed("%.4g", std::pow(10.0, judgement.designAtCentreDb / 20.0)) +
+          " (" + printed("%.3f", judgement.designAtCentreDb) + " dB): errore " + printed("%+.3f", error) + " dB (" +
+          printed("%+.3f", 100.0 * (std::pow(10.0, error / 20.0) - 1.0)) + " %).\n";
+  return text;
+}
+
+std::string circuitPage(const Circuit& circuit, const CircuitJudgement& judgement) {
   std::string page = "Circuito a capacità commutate del progetto\n  " + circuit.title + "\n";
   page += "f0 = " + printed("%.7g", circuit.centreHz) + " Hz, guadagno di picco G = " + printed("%.7g", circuit.gain) +
           " (" + printed("%.2f", 20.0 * std::log10(circuit.gain)) + " dB)\n";
@@ -107,7 +139,7 @@ std::string circuitPage(const Circuit& circuit) {
           printed("%.3f", 100.0 * worst.q) + " %" + where(worst.qSection) + ",\n";
   if (worst.fnSection > 0) page += "  fn " + printed("%.3f", 100.0 * worst.fn) + " %" + where(worst.fnSection) + ",";
   page += "  picco " + printed("%.3f", worst.peakDb) + " dB da G" + where(worst.peakSection) + ".\n";
-  return page;
+  return page + judgementLines(circuit, judgement);
 }
 
 std::string circuitTable(const Circuit& circuit) {

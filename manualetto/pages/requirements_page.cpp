@@ -15,6 +15,7 @@ std::string number(double value) { return typedNumber(static_cast<long double>(v
 
 // A figure in dB for the page: two decimals are what a designer reads.
 std::string decibels(double value) {
+  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
   char text[64];
   std::snprintf(text, sizeof text, "%.2f dB", value);
   return text;
@@ -71,14 +72,16 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
       continue;
     }
     row.append(" n = ").append(std::to_string(*order.poles)).append(":");
-    double worst = order.attenuationAtEdges.front();
     for (std::size_t i = 0; i < order.attenuationAtEdges.size(); ++i) {
-      row.append(" ").append(decibels(order.attenuationAtEdges[i])).append(" a ");
-      row.append(number(figures.stopEdges[i])).append(" Hz,");
-      worst = std::min(worst, order.attenuationAtEdges[i]);
+      row.append(i == 0 ? " " : ", ").append(decibels(order.attenuationAtEdges[i])).append(" a ");
+      row.append(number(figures.stopEdges[i])).append(" Hz");
     }
-    page.line(row + " margine " + decibels(worst - figures.attenuationDb));
+    page.line(row + ";");
+    page.line("             margine minimo " + decibels(order.verdict.passMarginDb.value_or(0.0)) + " in banda passante, " +
+              decibels(order.verdict.stopMarginDb.value_or(0.0)) + " in banda attenuata");
   }
+  page.line("I margini sono i peggiori su tutta la banda passante e su tutta la banda");
+  page.line("attenuata del passabanda di ciascun progetto, lobi compresi.");
   page.line("");
   page.line("Per Butterworth n vale con l'attenuazione r, non -3 dB, agli estremi F1 e F2:");
   page.line("la sua tabella è allora manualetto butterworth N --ripple R.");
@@ -87,7 +90,7 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
 }
 
 std::string requirementsTable(const RequirementFigures& figures, const std::vector<ResponseOrder>& orders) {
-  std::string table = "risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\n";
+  std::string table = "risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\tmargine_bp\tmargine_ba\n";
   for (const ResponseOrder& order : orders) {
     table.append(responseWord(order.response)).append("\t").append(order.poles ? std::to_string(*order.poles) : "-");
     for (double figure : {figures.f0, figures.qbp, figures.selectivity}) table.append("\t").append(tableNumber(figure));
@@ -99,6 +102,9 @@ std::string requirementsTable(const RequirementFigures& figures, const std::vect
         if (lower == (side == 0) && order.poles) cell = tableNumber(order.attenuationAtEdges[i]);
       }
       table.append("\t").append(cell);
+    }
+    for (const std::optional<double>& margin : {order.verdict.passMarginDb, order.verdict.stopMarginDb}) {
+      table.append("\t").append(order.poles && margin ? tableNumber(*margin) : "-");
     }
     table += "\n";
   }

@@ -174,7 +174,7 @@ MaskVerdict judgeLevels(const Mask& mask, const MaskGrid& grid, const std::vecto
     const double d01 = (y1 - y0) / (x1 - x0), d12 = (y2 - y1) / (x2 - x1);
     const double curvature = (d12 - d01) / (x2 - x0);
     if (curvature < 0.0 && std::isfinite(curvature)) {
-      const double slope = d01 - curvature * (x1 - x0);  // at x1, of the parabola
+      const double slope = d01 + curvature * (x1 - x0);  // at x1, of the parabola
       peak = std::max(peak, y1 - slope * slope / (4.0 * curvature));
     }
   }

@@ -41,6 +41,37 @@ double designRipple(const RequirementFigures& figures) {
   return figures.designRippleDb > 0.0 ? figures.designRippleDb : figures.rippleDb;
 }
 
+BandpassCells bandpassCellsOf(const PrototypeTable& prototype, double qbp) {
+  BandpassCells cells;
+  for (const PrototypeCell& cell : prototype.poles) {
+    const double omega = static_cast<double>(cell.omega);
+    if (cell.q == realPoleQ) {
+      cells.poles.emplace_back(1.0, qbp / omega);
+      continue;
+    }
+    const Complex p = quadraticRoots(omega, static_cast<double>(cell.q))[0];
+    const Complex half = p / (2.0 * qbp);
+    const Complex root = std::sqrt(half * half - 1.0);
+    for (const Complex s : {half + root, half - root}) cells.poles.emplace_back(std::abs(s), std::abs(s) / (-2.0 * s.real()));
+  }
+  for (const PrototypeCell& cell : prototype.zeros) {
+    const double half = static_cast<double>(cell.omega) / (2.0 * qbp);
+    const double middle = std::sqrt(1.0 + half * half);
+    cells.zeros.push_back(middle + half);
+    cells.zeros.push_back(middle - half);
+  }
+  return cells;
+}
+
+Mask requirementsMask(const RequirementFigures& figures) {
+  Mask mask;
+  mask.band = std::pair{figures.f1, figures.f2};
+  mask.rippleDb = figures.rippleDb;
+  mask.stopEdges = figures.stopEdges;
+  mask.attenuationDb = figures.attenuationDb;
+  return mask;
+}
+
 double prototypeOmega(double f, double f0, double qbp) { return qbp * std::fabs(f / f0 - f0 / f); }
 
 RequirementFigures requirementFigures(const Mask& hz) {
@@ -78,10 +109,14 @@ std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures) {
   for (const auto& [response, n] : {std::pair{Response::Butterworth, least.butterworth},
                                     std::pair{Response::Chebyshev, least.chebyshev},
                                     std::pair{Response::Elliptic, least.elliptic}}) {
-    ResponseOrder order{response, std::nullopt, {}};
+    ResponseOrder order{response, std::nullopt, {}, {}};
     if (n >= minPoles && n <= maxPoles) {
       order.poles = static_cast<int>(n);
-      order.attenuationAtEdges = attenuationsAt(orderSpec(figures, order), figures.stopOmegas);
+      const PrototypeSpec spec = orderSpec(figures, order);
+      order.attenuationAtEdges = attenuationsAt(spec, figures.stopOmegas);
+      const BandpassCells cells = bandpassCellsOf(prototypeTable(spec), figures.qbp);
+      order.verdict = checkMask(bandpassCascade(cells.poles, cells.zeros).total,
+                                normalisedMask(requirementsMask(figures), figures.f0));
     }
     orders.push_back(order);
   }

@@ -50,13 +50,37 @@ struct ResponseOrder {
   Response response;
   std::optional<int> poles;                // none beyond maxPoles
   std::vector<double> attenuationAtEdges;  // dB at each stop edge (empty without n)
+  MaskVerdict verdict;                     // of the band-pass design against the mask
 };
 
 // responseOrders: with the design's ripple, Butterworth (counted with R dB at the pass-band edges),
 // Chebyshev and elliptic, in that order. The attenuations come from the
-// prototype designed with that n, relative to its maximum.
+// prototype designed with that n, relative to its maximum; the verdict,
+// worst margins over the whole pass band and the whole stop bands (an
+// elliptic design's lobes included), from its band-pass cascade at the
+// figures' QBP (bandpassCellsOf) against the mask normalised by f0, by
+// checkMask as risposta judges the design passabanda makes.
 // Example: for the figures above, chebisheff has n = 4.
 std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures);
+
+// requirementsMask: the mask of the figures, in Hz.
+// Example: its band is (f1, f2) and its ripple rippleDb.
+Mask requirementsMask(const RequirementFigures& figures);
+
+// The band-pass cells of a prototype under passabanda's s -> QBP·(s + 1/s):
+// pole cells (fc, Qc) and the frequencies of the zero pairs.
+struct BandpassCells {
+  std::vector<std::pair<double, double>> poles;
+  std::vector<double> zeros;
+};
+
+// bandpassCellsOf: a complex prototype pole p gives the two roots of
+// s² − (p/QBP)·s + 1, each a cell (|s|, |s|/(−2·Re s)); a real pole −Ω the
+// one cell (1, QBP/Ω); a zero pair ±jΩz the zeros ±jω at
+// ω = √(1 + (Ωz/2QBP)²) ± Ωz/2QBP.
+// Example: butterworth 3 at QBP 10 gives the cells (.9576229, 20.01875),
+// (1.044252, 20.01875) and (1, 10).
+BandpassCells bandpassCellsOf(const PrototypeTable& prototype, double qbp);
 
 // orderSpec: the prototype of the least-n design of a response
 // (Butterworth normalised to R dB at Ω = 1).

@@ -3,8 +3,12 @@
 #include "manualetto/response/response.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 
 namespace manualetto {
 
@@ -19,23 +23,102 @@ constexpr double plotCap = 1.0e3;
 
 // ---------------------------------------------------------------- products
 
-// A product of many factors kept as mantissa · 2^exponent, so that it
-// neither overflows nor underflows however many factors it takes.
-class ScaledProduct {
- public:
-  void times(double factor) {
-    int exponent = 0;
-    mantissa_ = std::frexp(mantissa_ * factor, &exponent);
-    exponent_ += exponent;
-  }
-  double logarithm() const {
-    return std::log(mantissa_) + static_cast<double>(exponent_) * std::numbers::ln2;
+// The product of |jω − r|² over many roots, formed in double and kept as a
+// mantissa in [1, 2) times a power of two, with one logarithm at the end:
+// the roots are taken sixteen at a time, as four products of four (which
+// the processor works on side by side), and the product of the chunk is
+// multiplied into the mantissa, which is then brought back to [1, 2) by
+// its exponent bits. A chunk whose factors all lie within [safeLow,
+// safeHigh] cannot leave the range of double (1e-304 .. 1e304); one that
+// has a factor outside (a zero on the axis, a root at 1e38) is summed as
+// logarithms instead, so that the result is as exact as a sum of
+// logarithms for any roots.
+constexpr double safeLow = 1e-19;
+constexpr double safeHigh = 1e19;
+constexpr std::size_t chunk = 16;
+
+// The exponent of a normal double as a power of two, taken out: the value
+// is left in [1, 2).
+inline void takeExponent(double& value, std::int64_t& exponent) {
+  constexpr std::uint64_t exponentBits = 0x7ffULL << 52;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  exponent += static_cast<std::int64_t>((bits & exponentBits) >> 52) - 1023;
+  value = std::bit_cast<double>((bits & ~exponentBits) | (1023ULL << 52));
+}
+
+inline bool safe(double factor) { return (factor >= safeLow) & (factor <= safeHigh); }
+
+// A product of many factors: the mantissa, a power of two, and the
+// logarithms of the factors that could not be multiplied.
+struct ScaledProduct {
+  double mantissa = 1.0;
+  std::int64_t exponent = 0;
+  double logs = 0.0;
+
+  // timesChunk: the first 4·groups factors (groups from 1 to 4), as four
+  // lanes of up to four factors.
+  void timesChunk(const double (&factor)[chunk], std::size_t groups) {
+    const std::size_t used = 4 * groups;
+    bool inRange = true;
+    for (std::size_t k = 0; k < used; ++k) inRange &= safe(factor[k]);
+    if (!inRange) {
+      for (std::size_t k = 0; k < used; ++k) logs += std::log(factor[k]);
+      return;
+    }
+    double lane[4] = {factor[0], factor[1], factor[2], factor[3]};
+    for (std::size_t k = 4; k < used; k += 4) {
+      for (std::size_t j = 0; j < 4; ++j) lane[j] *= factor[k + j];
+    }
+    mantissa *= (lane[0] * lane[1]) * (lane[2] * lane[3]);
+    takeExponent(mantissa, exponent);
   }
 
- private:
-  double mantissa_ = 1.0;
-  long exponent_ = 0;
+  // timesPower: factor^count, count >= 0: the exponent of the factor
+  // times count, and its mantissa m in [1, 2) raised by repeated squaring
+  // in pieces of at most 512 (m^512 < 2^512).
+  void timesPower(double factor, int count) {
+    if (count == 0) return;
+    if (!safe(factor)) {
+      logs += count * std::log(factor);
+      return;
+    }
+    std::int64_t factorExponent = 0;
+    takeExponent(factor, factorExponent);
+    exponent += factorExponent * count;
+    for (int left = count; left > 0; left -= 512) {
+      double power = 1.0, square = factor;
+      for (unsigned bits = static_cast<unsigned>(std::min(left, 512)); bits != 0; bits >>= 1) {
+        if (bits & 1U) power *= square;
+        square *= square;
+      }
+      mantissa *= power;
+      takeExponent(mantissa, exponent);
+    }
+  }
 };
+
+// Π|jω − r|² over the roots, into `product`, a chunk at a time; the last
+// one as many groups of four as it needs, padded with 1.
+inline void multiplyDistances(const Complex* r, std::size_t count, double omega, ScaledProduct& product) {
+  double factor[chunk];
+  std::size_t start = 0;
+  for (; start + chunk <= count; start += chunk) {
+    for (std::size_t k = 0; k < chunk; ++k) {
+      const double y = omega - r[start + k].imag();
+      factor[k] = r[start + k].real() * r[start + k].real() + y * y;
+    }
+    product.timesChunk(factor, chunk / 4);
+  }
+  if (start == count) return;
+  const std::size_t rest = count - start;
+  const std::size_t groups = (rest + 3) / 4;
+  for (std::size_t k = 0; k < rest; ++k) {
+    const double y = omega - r[start + k].imag();
+    factor[k] = r[start + k].real() * r[start + k].real() + y * y;
+  }
+  for (std::size_t k = rest; k < 4 * groups; ++k) factor[k] = 1.0;
+  product.timesChunk(factor, groups);
+}
 
 // |jω − r|², the squared distance from jω to the root r.
 double distanceSquared(Complex r, double omega) {
@@ -44,16 +127,144 @@ double distanceSquared(Complex r, double omega) {
   return x * x + y * y;
 }
 
-// ln|H(jω)|².
+// ln|H(jω)|²: the zeros' distances and ω² for each origin zero over the
+// poles' distances, each product scaled, then one logarithm of their ratio
+// times gain².
 double logPower(const Roots& h, double omega) {
-  ScaledProduct numerator;
-  ScaledProduct denominator;
-  for (const Complex z : h.zeros) numerator.times(distanceSquared(z, omega));
-  for (const Complex p : h.poles) denominator.times(distanceSquared(p, omega));
-  double total = 2.0 * std::log(std::abs(h.gain)) + numerator.logarithm() - denominator.logarithm();
-  if (h.originZeros != 0) total += h.originZeros * std::log(omega * omega);
-  return total;
+  ScaledProduct numerator, denominator;
+  multiplyDistances(h.zeros.data(), h.zeros.size(), omega, numerator);
+  if (h.originZeros > 0) numerator.timesPower(omega * omega, h.originZeros);
+  if (h.originZeros < 0) denominator.timesPower(omega * omega, -h.originZeros);
+  multiplyDistances(h.poles.data(), h.poles.size(), omega, denominator);
+  double ratio = numerator.mantissa / denominator.mantissa;
+  double logs = numerator.logs - denominator.logs;
+  const double gainSquared = h.gain * h.gain;
+  if (safe(gainSquared)) {
+    ratio *= gainSquared;
+  } else {
+    logs += std::log(gainSquared);
+  }
+  return std::log(ratio) + logs + static_cast<double>(numerator.exponent - denominator.exponent) * std::numbers::ln2;
 }
+
+// ---------------------------------------------------------------- clusters of roots
+
+// The roots of one kind (poles or zeros) as a tree of clusters, for
+// ln Π|jω − r|² at many frequencies at a cost that grows with the
+// logarithm of their number rather than with it: a cluster of centre c and
+// radius ρ (the farthest of its roots from c) seen from z = jω at
+// R = |z − c| > farRatio·ρ contributes through its multipole expansion
+//   Σ ln|z − r|² = 2·Re[k·ln(z − c) − Σ_{m=1..M} a_m/(z − c)^m],
+//   a_m = Σ (r − c)^m / m,
+// whose error is below k·(ρ/R)^(M+1)/((M + 1)(1 − ρ/R)); a nearer cluster
+// is opened, and a leaf of few roots multiplied out. The peak search uses
+// it to rank its samples; what it reports is worked out exactly.
+class RootTree {
+ public:
+  explicit RootTree(std::vector<Complex> roots) : roots_(std::move(roots)) {
+    std::sort(roots_.begin(), roots_.end(), [](Complex a, Complex b) {
+      return a.imag() != b.imag() ? a.imag() < b.imag() : a.real() < b.real();
+    });
+    if (!roots_.empty()) build(0, roots_.size());
+  }
+
+  // ln Π|jω − r|², to about 1e-9 of the number of roots.
+  double logDistanceProduct(double omega) const {
+    if (roots_.empty()) return 0.0;
+    ScaledProduct near;
+    const double far = visit(0, Complex(0.0, omega), near);
+    return far + std::log(near.mantissa) + near.logs + static_cast<double>(near.exponent) * std::numbers::ln2;
+  }
+
+ private:
+  static constexpr std::size_t leafSize = 32;
+  static constexpr std::size_t terms = 16;
+  static constexpr double farRatio = 3.0;
+
+  struct Node {
+    Complex centre;
+    double radiusSquared = 0;
+    std::size_t first = 0, count = 0;
+    int left = -1, right = -1;
+    std::array<Complex, terms> moments{};
+  };
+
+  int build(std::size_t first, std::size_t count) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    Node node;
+    node.first = first;
+    node.count = count;
+    Complex sum(0.0, 0.0);
+    for (std::size_t k = first; k < first + count; ++k) sum += roots_[k];
+    node.centre = sum / static_cast<double>(count);
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Complex offset = roots_[k] - node.centre;
+      node.radiusSquared = std::max(node.radiusSquared, std::norm(offset));
+      Complex power = offset;
+      for (std::size_t m = 0; m < terms; ++m) {
+        node.moments[m] += power;
+        power *= offset;
+      }
+    }
+    for (std::size_t m = 0; m < terms; ++m) node.moments[m] /= static_cast<double>(m + 1);
+    if (count > leafSize) {
+      node.left = build(first, count / 2);
+      node.right = build(first + count / 2, count - count / 2);
+    }
+    nodes_[static_cast<std::size_t>(index)] = node;
+    return index;
+  }
+
+  // The far clusters' share, summed; the leaves' factors into `near`.
+  double visit(int index, Complex z, ScaledProduct& near) const {
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    const Complex offset = z - node.centre;
+    const double distanceSquared = std::norm(offset);
+    if (distanceSquared > farRatio * farRatio * node.radiusSquared && distanceSquared > 0.0) {
+      const Complex u = std::conj(offset) / distanceSquared;
+      double re = node.moments[terms - 1].real(), im = node.moments[terms - 1].imag();
+      for (int m = static_cast<int>(terms) - 2; m >= -1; --m) {
+        const double nextRe = re * u.real() - im * u.imag();
+        const double nextIm = re * u.imag() + im * u.real();
+        re = nextRe + (m >= 0 ? node.moments[static_cast<std::size_t>(m)].real() : 0.0);
+        im = nextIm + (m >= 0 ? node.moments[static_cast<std::size_t>(m)].imag() : 0.0);
+      }
+      return static_cast<double>(node.count) * std::log(distanceSquared) - 2.0 * re;
+    }
+    if (node.left < 0) {
+      multiplyDistances(roots_.data() + node.first, node.count, z.imag(), near);
+      return 0.0;
+    }
+    return visit(node.left, z, near) + visit(node.right, z, near);
+  }
+
+  std::vector<Complex> roots_;
+  std::vector<Node> nodes_;
+};
+
+// ln|H(jω)|² of one response at many frequencies: exactly (logPower) for
+// few roots, through the trees of its poles and zeros for many.
+class FastLevels {
+ public:
+  explicit FastLevels(const Roots& h)
+      : h_(h), tree_(h.poles.size() + h.zeros.size() > treeThreshold), poles_(tree_ ? h.poles : std::vector<Complex>{}),
+        zeros_(tree_ ? h.zeros : std::vector<Complex>{}) {}
+
+  double operator()(double omega) const {
+    if (!tree_) return logPower(h_, omega);
+    double total = 2.0 * std::log(std::abs(h_.gain)) + zeros_.logDistanceProduct(omega) - poles_.logDistanceProduct(omega);
+    if (h_.originZeros != 0) total += h_.originZeros * std::log(omega * omega);
+    return total;
+  }
+
+ private:
+  // Below this many roots the direct product is as fast.
+  static constexpr std::size_t treeThreshold = 400;
+  const Roots& h_;
+  bool tree_;
+  RootTree poles_, zeros_;
+};
 
 // ---------------------------------------------------------------- arguments
 
@@ -240,27 +451,60 @@ LogPeak climb(const Roots& h, double lo, double x, double hi) {
   return {x, logPower(h, x)};
 }
 
-LogPeak logPeakOf(const Roots& h, double from, double to) {
-  // 1. The samples and their levels.
-  const std::vector<double> points = candidatesOf(h, from, to);
-  std::vector<double> levels(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) levels[i] = logPower(h, points[i]);
-  // 2. The highest sample, then every sampled local maximum climbed.
-  LogPeak best{points.front(), levels.front()};
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (levels[i] > best.level) best = {points[i], levels[i]};
-  }
+// The height of the parabola in log ω through a sampled local maximum and
+// its neighbours, or the sample's own level at an end or where the three
+// do not bend down: how high the climb from it can be expected to go.
+double expectedTop(const std::vector<double>& points, const std::vector<double>& levels, std::size_t i) {
+  if (i == 0 || i + 1 == points.size()) return levels[i];
+  const double x0 = std::log(points[i - 1]), x1 = std::log(points[i]), x2 = std::log(points[i + 1]);
+  const double d01 = (levels[i] - levels[i - 1]) / (x1 - x0), d12 = (levels[i + 1] - levels[i]) / (x2 - x1);
+  const double curvature = (d12 - d01) / (x2 - x0);
+  if (!(curvature < 0.0) || !std::isfinite(curvature)) return levels[i];
+  const double slope = d01 + curvature * (x1 - x0);  // at x1
+  return levels[i] - slope * slope / (4.0 * curvature);
+}
+
+// How many sampled local maxima are climbed: those expected highest.
+constexpr std::size_t climbs = 8;
+
+// The peak from levels ln|H|² at sorted sample points: the sampled local
+// maxima expected highest, and the highest sample, climbed exactly.
+LogPeak peakOfLevels(const Roots& h, const std::vector<double>& points, const std::vector<double>& levels) {
+  // 1. The sampled local maxima, by the height expected of each, and the
+  // highest sample.
   const std::size_t last = points.size() - 1;
+  std::vector<std::pair<double, std::size_t>> tops;
+  std::size_t highest = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
+    if (levels[i] > levels[highest]) highest = i;
     const bool aboveLeft = i == 0 || levels[i] >= levels[i - 1];
     const bool aboveRight = i == last || levels[i] >= levels[i + 1];
-    if (!aboveLeft || !aboveRight) continue;
+    if (aboveLeft && aboveRight) tops.emplace_back(expectedTop(points, levels, i), i);
+  }
+  const std::size_t kept = std::min(climbs, tops.size());
+  std::partial_sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(kept), tops.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  tops.resize(kept);
+  tops.emplace_back(levels[highest], highest);
+  // 2. Each of them climbed, exactly.
+  std::optional<LogPeak> best;
+  for (const auto& [expected, i] : tops) {
     const double lo = points[i == 0 ? 0 : i - 1];
     const double hi = points[i == last ? last : i + 1];
     const LogPeak top = climb(h, lo, points[i], hi);
-    if (top.level > best.level) best = top;
+    if (!best || top.level > best->level) best = top;
   }
-  return best;
+  return *best;
+}
+
+LogPeak logPeakOf(const Roots& h, double from, double to) {
+  // The samples and their levels (for many roots through the clusters:
+  // these only rank the samples).
+  const std::vector<double> points = candidatesOf(h, from, to);
+  const FastLevels level(h);
+  std::vector<double> levels(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) levels[i] = level(points[i]);
+  return peakOfLevels(h, points, levels);
 }
 
 // ---------------------------------------------------------------- normalisation
@@ -403,6 +647,15 @@ double groupDelay(const Roots& h, double omega) {
 
 Peak peakOf(const Roots& h, double from, double to) {
   const LogPeak top = logPeakOf(h, from, to);
+  return {top.omega, dbPerLogPower * top.level};
+}
+
+std::vector<double> peakSamples(const Roots& h, double from, double to) { return candidatesOf(h, from, to); }
+
+Peak peakOfSamples(const Roots& h, const std::vector<double>& points, const std::vector<double>& levelsDb) {
+  std::vector<double> levels(levelsDb.size());
+  for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = levelsDb[i] / dbPerLogPower;
+  const LogPeak top = peakOfLevels(h, points, levels);
   return {top.omega, dbPerLogPower * top.level};
 }
 

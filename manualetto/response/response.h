@@ -1,9 +1,10 @@
 // response.h -- the frequency response of a cascade of second-order cells,
 // worked out from its poles and zeros. Frequencies are angular and
 // normalised: the centre of a band-pass and the edge of a low-pass are at
-// ω = 1. Magnitudes are sums of logarithms and phases sums of continuous
-// arguments, one term per root, so that a cascade of a hundred cells
-// neither overflows nor wraps.
+// ω = 1. Magnitudes are products kept as a mantissa and a power of two, a
+// logarithm taken once, and phases sums of continuous arguments, one term
+// per root, so that a cascade of a thousand cells neither overflows nor
+// wraps.
 #pragma once
 #include <array>
 #include <complex>
@@ -77,9 +78,12 @@ Cascade bandpassCascade(const std::vector<std::pair<double, double>>& poleCells,
 Cascade lowpassCascade(const std::vector<std::pair<double, double>>& poleCells,
                        const std::vector<double>& zeroOmegas);
 
-// magnitudeDb: 20·log10|H(jω)| as a sum of the logarithms of the factors,
-// so that no product of a hundred cells is ever formed; -infinity exactly at
-// a zero on the jω axis (and at ω = 0 with origin zeros).
+// magnitudeDb: 20·log10|H(jω)|: the squared distances from jω to the roots
+// multiplied sixteen at a time in double, each block's product carried as
+// a mantissa and a power of two (a block with a factor beyond 1e±19 summed
+// as logarithms instead), and one logarithm of the ratio at the end; as
+// exact as a sum of logarithms, and -infinity exactly at a zero on the jω
+// axis (and at ω = 0 with origin zeros).
 // Example: magnitudeDb(bandpassPoleCell(1, 10), 1) == 0.
 double magnitudeDb(const Roots& h, double omega);
 
@@ -106,15 +110,32 @@ struct Peak {
 };
 
 // peakOf: the maximum of |H(jω)| over [from, to], 0 < from < to. The
-// function is sampled on a log grid of 200 points a decade, to which the
-// frequency of every root and the two half-power points around it,
-// |Im r| ± |Re r|, are added, so that no peak of a high-Q cell falls
-// between samples unseen; each sampled local maximum is then refined to
-// the zero of the analytic slope of ln|H(jω)| between it and a neighbour,
-// by Brent's method, to 1e-13 relative in ω. A maximum at an end of the
-// range is that end.
+// function is sampled at peakSamples(h, from, to); the sampled local
+// maxima are ranked by the parabola in log ω through each and its two
+// neighbours, and the eight ranked highest, and the highest sample, are
+// refined to the zero of the analytic slope of ln|H(jω)| between the
+// sample and a neighbour, by Brent's method, to 1e-13 relative in ω. For
+// more than 400 roots the samples are ranked by levels worked out through
+// clusters of roots (multipole expansions, to about 1e-6 dB), so that the
+// search grows as n·log n with the roots; what it returns is exact. A
+// maximum at an end of the range is that end.
 // Example: peakOf(bandpassPoleCell(1.2, 1000), .1, 10) == {1.2, 0}.
 Peak peakOf(const Roots& h, double from, double to);
+
+// peakSamples: the points that peakOf samples [from, to] at: a log grid of
+// 200 points a decade, and for every root r the frequencies |Im r| and
+// |Im r| ± |Re r| that fall inside (so that no peak of a high-Q cell falls
+// between samples unseen), sorted, each once.
+// Example: peakSamples(bandpassPoleCell(1, 10), .1, 10) holds .95, 1 and 1.05.
+std::vector<double> peakSamples(const Roots& h, double from, double to);
+
+// peakOfSamples: the maximum of |H(jω)| as peakOf finds it, from its
+// levels in dB (exact or close) at sorted points that resolve its
+// features as peakSamples does: for a response whose levels are kept up
+// to date as it grows, cell by cell, at fixed points.
+// Example: peakOfSamples(h, p, levels of h at p) == peakOf(h, p.front(),
+// p.back()) for p = peakSamples(h, from, to).
+Peak peakOfSamples(const Roots& h, const std::vector<double>& points, const std::vector<double>& levelsDb);
 
 struct Range {
   double from;

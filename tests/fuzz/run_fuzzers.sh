@@ -20,7 +20,7 @@ build=${2:-$root/build-fuzz}
 source=${FUZZ_SOURCE:-$root}
 timeout=${FUZZ_TIMEOUT:-10}
 
-targets=(parse_number scan_text dialogue entry_keys transcript)
+targets=(parse_number scan_text dialogue entry_keys transcript requirements)
 
 # ---- build
 if ! command -v clang++ > /dev/null; then

@@ -9,6 +9,11 @@ r = .5, a = 60 dB); n = 2 .. 10; QBP = 2, 3, 5, 10, 20, 50; f0 = 1 kHz,
 design goes through the real pipeline (manualetto's script, passabanda,
 manualetto circuito --tabella).
 
+The f0 and Q of each section are worked out here from its resistors and
+the clock of the page (fi = fCLK/ratio, f0 = fi·√(R2/R4),
+Q = √(R2/R4)·R3/R2), and the table's f0 and Q_ottenuto columns must agree
+with them (to their nine digits).
+
 Prints, per series, the worst |f0 error| and |Q error| in %, the worst
 |peak − G| in dB over every section of every design built, and how many
 designs were refused, by reason. Exits 1 when a goal is missed:
@@ -19,13 +24,19 @@ or when a design is refused for a reason other than a section out of reach
 """
 
 import concurrent.futures
+import math
 import os
+import re
 import sys
 import tempfile
 
 from pipeline import run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
+
+# The table's nine digits against the values from the resistors.
+COLUMN_TOLERANCE = 2e-8
+CLOCK = re.compile(r"^Clock: ([0-9.e+]+) Hz, rapporto (\d+)", re.M)
 
 GOALS = {"E24": (2.5, 6.0, 0.5), "E96": (0.5, 1.5, 0.15), "E192": (0.5, 1.5, 0.15)}
 SERIES = ["E12", "E24", "E48", "E96", "E192"]
@@ -56,18 +67,27 @@ def measure(job):
     label, path, f0, series = job
     with open(path, "rb") as source:
         transcript = source.read()
-    code, out, err = run([manualetto, "circuito", "--f0", str(f0), "--serie", series, "--tabella"], stdin=transcript)
+    options = ["circuito", "--f0", str(f0), "--serie", series]
+    code, out, err = run([manualetto, *options, "--tabella"], stdin=transcript)
     if code != 0:
-        return label, series, None, err.decode().strip()
+        return label, series, None, err.decode().strip(), []
     lines = out.decode().splitlines()
     header = lines[0].split("\t")
     rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
-    sections = []
-    for row in rows:
-        f0_error = 100 * abs(float(row["f0"]) / float(row["fc"]) - 1)
-        q_error = 100 * abs(float(row["Q_ottenuto"]) / float(row["Q"]) - 1)
+    clock = CLOCK.search(run([manualetto, *options], stdin=transcript)[1].decode())
+    fi = float(clock.group(1)) / int(clock.group(2))
+    sections, wrong = [], []
+    for k, row in enumerate(rows):
+        r2, r3, r4 = (float(row[name]) for name in ("R2", "R3", "R4"))
+        f0_of_resistors = fi * math.sqrt(r2 / r4)
+        q_of_resistors = math.sqrt(r2 / r4) * r3 / r2
+        for column, value in (("f0", f0_of_resistors), ("Q_ottenuto", q_of_resistors)):
+            if abs(float(row[column]) / value - 1) > COLUMN_TOLERANCE:
+                wrong.append(f"{label} {series} section {k + 1}: {column} {row[column]}, the resistors give {value:.9g}")
+        f0_error = 100 * abs(f0_of_resistors / float(row["fc"]) - 1)
+        q_error = 100 * abs(q_of_resistors / float(row["Q"]) - 1)
         sections.append((f0_error, q_error, abs(float(row["picco_dB"]))))
-    return label, series, sections, ""
+    return label, series, sections, "", wrong
 
 
 # The refusals that the range of the resistors explains: a Q beyond what
@@ -95,11 +115,11 @@ with tempfile.TemporaryDirectory() as work:
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         results = list(pool.map(measure, jobs))
 
-failures = []
+failures = [message for *_, wrong in results for message in wrong[:3]]
 print("series  built  refused  worst f0 %  worst Q %  worst peak dB  (designs, sections)")
 for series in SERIES:
-    built = [(label, s) for label, name, s, _ in results if name == series and s is not None]
-    refused = [(label, why) for label, name, s, why in results if name == series and s is None]
+    built = [(label, s) for label, name, s, _, _ in results if name == series and s is not None]
+    refused = [(label, why) for label, name, s, why, _ in results if name == series and s is None]
     reasons = {}
     for label, why in refused:
         reasons.setdefault(reason(why), []).append(label)

@@ -119,6 +119,32 @@ TEST(CircuitPage, TheResistorsAsAPartsListWritesThemAndTheClockAndTheChips) {
   EXPECT_NE(givenPage.find("      -      -      -"), std::string::npos);  // no Rh, Rl, Rg
 }
 
+TEST(CircuitPage, JudgesTheDesignAndTheCircuitAgainstTheMask) {
+  const Circuit circuit = buildCircuit(designOf("chebyshev_n4_bandpass.txt"), specOf({"--f0", "10000"}));
+  CircuitJudgement judgement;
+  judgement.design = MaskVerdict{0.0, 8.857, true};
+  judgement.circuit = MaskVerdict{-0.0612, -12.345, false};
+  judgement.designAtCentreDb = -1.0;
+  judgement.circuitAtCentreDb = -1.1;
+  judgement.centreFromBand = true;
+  const std::string page = circuitPage(circuit, judgement);
+  for (const std::string& line : linesOf(page)) EXPECT_LE(columnsOf(line), 80u) << line;
+  EXPECT_NE(page.find("\nf0 = √(F1·F2) = 10000 Hz, dalla banda.\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\nIl progetto ideale rispetta la maschera:\n"
+                      "  margine minimo 0.00 dB in banda passante, 8.86 dB in banda attenuata.\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("\nIl circuito NON rispetta la maschera:\n"
+                      "  margine minimo -0.06 dB in banda passante, -12.35 dB in banda attenuata.\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("errore -0.100 dB (-1.145 %)."), std::string::npos) << page;
+  // Without a mask, only the gain at f0.
+  const std::string plain = circuitPage(circuit);
+  EXPECT_EQ(plain.find("maschera"), std::string::npos);
+  EXPECT_NE(plain.find("Guadagno a f0: "), std::string::npos);
+}
+
 TEST(WorstErrors, TheLargestOfEachAndItsSection) {
   Circuit circuit;
   circuit.gain = 2;

@@ -158,6 +158,78 @@ else
   passed=$((passed + 1))
 fi
 
+# The requirements file: --salva writes it (f0 to 17 digits), --requisiti
+# reads it for every command, an option of the line overrides its key, and
+# a file that cannot be read is status 2 with FILE:LINE: and no usage hint.
+req="$work/lavoro.req"
+"$manualetto" specifiche --banda 9500 10500 --ripple 1 --attenuazione 30 --arresto 8500 --salva "$req" > /dev/null
+if [ $? -ne 0 ] || ! grep -qx 'f0 = 9987.4921777190903' "$req" || ! grep -qx 'banda = 9500 10500' "$req"; then
+  fail "specifiche --salva: $(cat "$req" 2>&1)"
+else
+  passed=$((passed + 1))
+fi
+"$manualetto" specifiche --banda 9500 10500 --ripple 1 --attenuazione 30 --arresto 8500 --tabella > "$work/direct"
+"$manualetto" specifiche --requisiti "$req" --tabella > "$work/from-file"
+cmp -s "$work/direct" "$work/from-file" || fail "specifiche --requisiti differs from the same options"
+"$manualetto" specifiche --requisiti "$req" --ripple 0.5 --tabella > "$work/overridden"
+"$manualetto" specifiche --banda 9500 10500 --ripple 0.5 --attenuazione 30 --arresto 8500 --tabella > "$work/direct"
+cmp -s "$work/direct" "$work/overridden" && passed=$((passed + 1)) || fail "--ripple does not override the file's ripple"
+# risposta and circuito take the mask and f0 from it.
+"$manualetto" risposta --requisiti "$req" -o "$work/r.png" < "$bandpass" > "$work/out" 2> "$work/err"
+grep -q '^La maschera' "$work/out" && passed=$((passed + 1)) || fail "risposta --requisiti: $(cat "$work/out" "$work/err")"
+"$manualetto" circuito --requisiti "$req" < "$bandpass" > "$work/out" 2> "$work/err"
+if [ $? -ne 0 ] || ! grep -q '^f0 = 9987.492 Hz' "$work/out" || ! grep -q '^Il circuito .*rispetta la maschera:$' "$work/out"; then
+  fail "circuito --requisiti: $(head -c 300 "$work/out") $(cat "$work/err")"
+else
+  passed=$((passed + 1))
+fi
+bad_file() {  # bad_file TEXT REASON
+  printf '%b' "$1" > "$work/bad.req"
+  "$manualetto" risposta --requisiti "$work/bad.req" --tabella < "$bandpass" > "$work/out" 2> "$work/err"
+  status=$?
+  if [ "$status" -ne 2 ] || [ -s "$work/out" ] || ! grep -q "^manualetto: $work/bad.req:$2" "$work/err" ||
+     grep -q 'Per l.aiuto' "$work/err"; then
+    fail "--requisiti «$1»: stato $status, $(cat "$work/err")"
+  else
+    passed=$((passed + 1))
+  fi
+}
+bad_file 'banda = 9500 10500\nripple = 1\nripple = 2\n' '3: la chiave «ripple» è già alla riga 2'
+bad_file '# requisiti\nlarghezza = 3\n' '2: chiave sconosciuta «larghezza»'
+bad_file 'ripple = uno\n' '1: il valore «uno» di «ripple» non è un numero'
+for unreadable in "nessuno.req:il file non esiste" ".:è una cartella"; do
+  "$manualetto" risposta --requisiti "$work/${unreadable%%:*}" --tabella < "$bandpass" > "$work/out" 2> "$work/err"
+  [ $? -eq 2 ] && [ ! -s "$work/out" ] && grep -q "${unreadable#*:}" "$work/err" && passed=$((passed + 1)) ||
+    fail "--requisiti ${unreadable%%:*}: $(cat "$work/err")"
+done
+# A mask in Hz without --f0: f0 = √(F1·F2), and the page says so; stop
+# edges in Hz alone say no centre.
+"$manualetto" risposta --banda 9500 10500 --ripple 1 -o "$work/r.png" < "$bandpass" > "$work/out"
+grep -qx 'f0 = √(F1·F2) = 9987.492 Hz, dalla banda.' "$work/out" && passed=$((passed + 1)) ||
+  fail "risposta with a band in Hz: $(cat "$work/out")"
+refused risposta --arresto 8500 --attenuazione 30 --tabella
+refused circuito --arresto 8500 --attenuazione 30
+# A normalised mask stays one.
+"$manualetto" risposta --banda 0.9512492 1.0512492 --ripple 1 -o "$work/r.png" < "$bandpass" > "$work/out"
+if grep -q 'f0 =' "$work/out" || ! grep -q '^La maschera è rispettata' "$work/out"; then
+  fail "risposta with a normalised band: $(cat "$work/out")"
+else
+  passed=$((passed + 1))
+fi
+# circuito --verifica: 1 when the circuit misses the mask (a ripple the
+# E12 values cannot hold), 0 when it meets it.
+"$manualetto" circuito --f0 10000 --banda 9512.492 10512.492 --ripple 1.001 --serie E12 --verifica < "$bandpass" > "$work/out"
+status=$?
+if [ "$status" -ne 1 ] || ! grep -q '^Il circuito NON rispetta la maschera:$' "$work/out"; then
+  fail "circuito --verifica E12: stato $status, $(grep -A1 'Il circuito' "$work/out")"
+else
+  passed=$((passed + 1))
+fi
+"$manualetto" circuito --f0 10000 --banda 9600 10400 --ripple 2 --verifica < "$bandpass" > "$work/out"
+status=$?
+[ "$status" -eq 0 ] && grep -q '^Il circuito rispetta la maschera:$' "$work/out" && passed=$((passed + 1)) ||
+  fail "circuito --verifica met: stato $status, $(grep -A1 'Il circuito' "$work/out")"
+
 # Accepted lines: status 0, stdout only, UTF-8, "\n" line ends.
 accepted() {
   "$manualetto" "$@" >"$work/out" 2>"$work/err"

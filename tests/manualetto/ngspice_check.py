@@ -20,6 +20,17 @@ design's pass band, and STOP_DB wherever the node is within 60 dB of its
 peak. Every bpK must peak, in the simulation, at the gain G asked for
 (within the rounding of one resistor of the series) and at the peak the
 table gives.
+
+Then the verdict of the circuit against its mask: for the jobs of
+tests/manualetto/jobs (requirements files with their design and series),
+the whole pipeline from `specifiche --requisiti FILE --copione` to
+`circuito --requisiti FILE --netlist DECK`, and the margins worked out
+here from ngspice's vdb(out), normalised to its own maximum: densely swept
+between the stop edges (the pass band and its maximum) and over three
+decades beyond each stop edge, the least level + R in the band and the
+least −A − level in the stop bands. They must agree with the page's
+"Il circuito ... rispetta la maschera" line within VERDICT_DB, and say met
+or not met alike.
 """
 
 import os
@@ -40,9 +51,12 @@ FLOOR_DB = 60.0
 TABLE_PEAK_DB = 0.02  # the simulated peak against the table's
 # The largest |peak − G| that the rounding of R1 (or Rg) in a series allows.
 SERIES_PEAK_DB = {"E24": 0.5, "E96": 0.15}
+VERDICT_DB = 0.03  # the page's margins against the simulation's
+JOBS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "jobs")
 
 failures = []
-worst = {"pass band dB": 0.0, "down to -60 dB": 0.0, "peak vs G dB": 0.0, "peak vs table dB": 0.0}
+worst = {"pass band dB": 0.0, "down to -60 dB": 0.0, "peak vs G dB": 0.0, "peak vs table dB": 0.0,
+         "verdict dB": 0.0}
 compared = 0
 
 
@@ -186,6 +200,86 @@ def check(label, script, f0, qbp, options, work):
         print(f"{node}: peak {peak:+.4f} dB at {f[columns[k + 1].argmax()]:.7g} Hz, table {float(row['picco_dB']):+.4f}")
 
 
+def requirements_of(path):
+    """The keys of a requirements file: numbers, or a word."""
+    keys = {}
+    with open(path) as source:
+        for line in source:
+            line = line.split("#")[0].strip()
+            if line:
+                key, value = (part.strip() for part in line.split("=", 1))
+                words = value.split()
+                try:
+                    keys[key] = [float(w) for w in words]
+                except ValueError:
+                    keys[key] = value
+    return keys
+
+
+VERDICT = re.compile(r"^Il circuito (NON )?rispetta la maschera:\n  margine minimo (-?[0-9.]+) dB in banda passante, "
+                     r"(-?[0-9.]+) dB in banda attenuata\.$", re.M)
+
+
+def simulated_margins(body, keys, work):
+    """The worst margins of the deck's vdb(out) on the mask of the keys."""
+    f1, f2 = keys["banda"]
+    ripple, attenuation = keys["ripple"][0], keys["attenuazione"][0]
+    edges = keys["arresto"]
+    sweeps = [("middle", f"ac lin 40001 {min(edges + [f1]) * 0.999:.9g} {max(edges + [f2]) * 1.001:.9g}")]
+    for k, edge in enumerate(edges):
+        low, high = (edge / 1000, edge) if edge < f1 else (edge, edge * 1000)
+        sweeps.append((f"stop{k}", f"ac dec 5000 {low:.9g} {high:.9g}"))
+    control = ".control\nset wr_singlescale\n"
+    for name, sweep in sweeps:
+        control += f"{sweep}\nwrdata {os.path.join(work, name)}.txt vdb(out)\n"
+    deck = os.path.join(work, "verdict.cir")
+    with open(deck, "w") as text:
+        text.write(body.replace(".print ac vdb(out)\n.end\n", control + ".endc\n.end\n"))
+    run(["ngspice", "-b", deck])
+    data = {name: np.loadtxt(os.path.join(work, f"{name}.txt")) for name, _ in sweeps}
+    top = max(table[:, 1].max() for table in data.values())
+    middle = data["middle"]
+    inside = (middle[:, 0] >= f1) & (middle[:, 0] <= f2)
+    pass_margin = middle[inside, 1].min() - top + ripple
+    stop_margin = np.inf
+    for k, edge in enumerate(edges):
+        # a sweep of ngspice may end a step past its last frequency
+        table = data[f"stop{k}"]
+        inside = table[:, 0] <= edge * (1 + 1e-9) if edge < f1 else table[:, 0] >= edge * (1 - 1e-9)
+        stop_margin = min(stop_margin, (-attenuation - (table[inside, 1] - top)).min())
+    return pass_margin, stop_margin
+
+
+def check_verdict(label, requirements, work):
+    """The page's verdict of the circuit of a job against ngspice's."""
+    code, script, err = run([manualetto, "specifiche", "--requisiti", requirements, "--copione"])
+    if code != 0:
+        raise RuntimeError(f"specifiche --copione: {err.decode()}")
+    transcript = run([passabanda], stdin=script)[1]
+    deck = os.path.join(work, "job.cir")
+    code, page, err = run([manualetto, "circuito", "--requisiti", requirements, "--netlist", deck], stdin=transcript)
+    if code != 0:
+        raise RuntimeError(f"circuito: {err.decode()}")
+    found = VERDICT.search(page.decode())
+    if not found:
+        raise RuntimeError("the page gives no verdict of the circuit")
+    met = found.group(1) is None
+    stated = (float(found.group(2)), float(found.group(3)))
+    with open(deck) as text:
+        simulated = simulated_margins(text.read(), requirements_of(requirements), work)
+    global compared
+    compared += 2
+    for name, page_margin, sim_margin in zip(("pass", "stop"), stated, simulated):
+        difference = abs(page_margin - sim_margin)
+        worst["verdict dB"] = max(worst["verdict dB"], difference)
+        if difference > VERDICT_DB:
+            failures.append(f"{label}: {name} margin {page_margin:.2f} dB on the page, {sim_margin:.4f} dB simulated")
+    if met != (min(simulated) >= -0.01):
+        failures.append(f"{label}: the page says {'met' if met else 'not met'}, the simulation {simulated}")
+    print(f"{label}: page {'rispetta' if met else 'NON rispetta'} {stated[0]:+.2f} / {stated[1]:+.2f} dB, "
+          f"ngspice {simulated[0]:+.4f} / {simulated[1]:+.4f} dB")
+
+
 DESIGNS = [
     # label, manualetto's script, f0 Hz, QBP, circuito's options
     ("chebisheff 4 r=1, QBP 10", ["chebisheff", 4, "--ripple", 1, "--qbp", 10, "--copione"], 10000, 10, []),
@@ -221,6 +315,11 @@ with tempfile.TemporaryDirectory() as work:
             check(label, script, f0, qbp, options, work)
         except (RuntimeError, ValueError, IndexError) as error:
             failures.append(f"{label}: {error}")
+    for job in ("job_a", "job_b", "job_c", "readme"):
+        try:
+            check_verdict(job, os.path.join(JOBS, f"{job}.req"), work)
+        except (RuntimeError, ValueError, IndexError, OSError) as error:
+            failures.append(f"{job}: {error}")
 
 for design, largest in by_design.items():
     print(f"{design}: largest {'difference' if 'peak' in design else 'pass-band difference'} {largest:.2g} dB")

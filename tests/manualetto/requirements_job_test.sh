@@ -3,6 +3,8 @@
 # line, from the requirements in Hz to a checked design, for each response:
 #   manualetto specifiche ... --risposta R --copione | passabanda |
 #   manualetto risposta --f0 F0 ... --verifica
+# and the same through the requirements file:
+#   manualetto specifiche ... --salva job.req; ... --requisiti job.req
 # The design meets its mask (exit 0); one pole fewer does not (exit 1).
 manualetto=$1
 passabanda=$2
@@ -29,6 +31,20 @@ for response in butterworth chebisheff ellittico; do
   status=$?
   if [ "$status" -ne 0 ] || ! grep -q '^La maschera è rispettata' "$work/verdict" || [ ! -s "$work/$response.png" ]; then
     fail "$response: stato $status, $(cat "$work/verdict")"
+  else
+    passed=$((passed + 1))
+  fi
+done
+
+# The same job through the requirements file: the mask and f0 typed once.
+# shellcheck disable=SC2086
+"$manualetto" specifiche $figures --salva "$work/job.req" > /dev/null
+for response in butterworth chebisheff ellittico; do
+  "$manualetto" specifiche --requisiti "$work/job.req" --risposta "$response" --copione | "$passabanda" |
+    "$manualetto" risposta --requisiti "$work/job.req" --verifica -o "$work/$response.png" > "$work/verdict"
+  status=$?
+  if [ "$status" -ne 0 ] || ! grep -q '^La maschera è rispettata' "$work/verdict"; then
+    fail "$response --requisiti: stato $status, $(cat "$work/verdict")"
   else
     passed=$((passed + 1))
   fi

@@ -70,7 +70,8 @@ TEST(ChebyshevPathScript, AnswersEveryQuestionAndWait) {
 TEST(RequirementsTable, OneRowPerResponseAndADashForAnEdgeNotGiven) {
   const RequirementFigures figures = requirementFigures(requirements(9500, 10500, {11800}));
   const std::string table = requirementsTable(figures, responseOrders(figures));
-  EXPECT_TRUE(table.starts_with("risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\n"));
+  EXPECT_TRUE(table.starts_with(
+      "risposta\tn\tf0\tQBP\tselettivita\tattenuazione_FS1\tattenuazione_FS2\tmargine_bp\tmargine_ba\n"));
   EXPECT_NE(table.find("\nbutterworth\t"), std::string::npos);
   EXPECT_NE(table.find("\nchebisheff\t4\t9987.49218\t9.98749218\t3.34661017\t-\t"), std::string::npos) << table;
   EXPECT_NE(table.find("\nellittico\t"), std::string::npos);
@@ -92,6 +93,14 @@ TEST(CheckMask, MarginsOfAChebyshevBandPassAgainstItsOwnEdges) {
   }
   const Cascade cascade = bandpassCascade(bandpass, {});
   const double b = 0.1, low = std::sqrt(1 + b * b / 4) - b / 2, high = low + b;
+  // The attenuation of the band-pass at ω, from the prototype's
+  // 10·log10(1 + ε²·cosh²(n·arcosh Ω)) at Ω = QBP·|ω − 1/ω|: beyond the
+  // band it only grows, so the worst of a stop band is at its edge.
+  const double eps2 = std::pow(static_cast<double>(rippleFactor(0.5L)), 2);
+  const auto attenuation = [&](double w) {
+    const double omega = 10.0 * std::fabs(w - 1.0 / w);
+    return 10.0 * std::log10(1.0 + eps2 * std::pow(std::cosh(4.0 * std::acosh(omega)), 2));
+  };
   struct Case {
     Mask mask;
     bool met;
@@ -99,8 +108,11 @@ TEST(CheckMask, MarginsOfAChebyshevBandPassAgainstItsOwnEdges) {
   } const cases[] = {
       {{std::pair{low, high}, 0.5, {}, 0}, true, 0.0, std::nullopt},
       {{std::pair{low * 0.999, high / 0.999}, 0.5, {}, 0}, false, std::nullopt, std::nullopt},
-      {{std::pair{low, high}, 0.5, {0.8, 1.25}, 40}, true, 0.0, std::nullopt},
-      {{std::nullopt, 0, {1.02}, 200}, false, std::nullopt, std::nullopt},
+      {{std::pair{low, high}, 0.5, {0.8, 1.25}, 40}, true, 0.0, attenuation(0.8) - 40},
+      // 6 dB short of the attenuation at both edges
+      {{std::pair{low, high}, 0.5, {0.8, 1.25}, attenuation(0.8) + 6}, false, 0.0, -6.0},
+      // a stop edge inside the pass band: its ripple peaks at 0 dB lie beyond it
+      {{std::nullopt, 0, {1.02}, 200}, false, std::nullopt, -200.0},
   };
   for (const Case& c : cases) {
     const MaskVerdict verdict = checkMask(cascade.total, c.mask);
@@ -108,11 +120,39 @@ TEST(CheckMask, MarginsOfAChebyshevBandPassAgainstItsOwnEdges) {
     if (c.pass) {
       EXPECT_NEAR(*verdict.passMarginDb, *c.pass, 0.01) << verdictLine(verdict);
     }
+    if (c.stop) {
+      EXPECT_NEAR(*verdict.stopMarginDb, *c.stop, 0.01) << verdictLine(verdict);
+    }
   }
   EXPECT_EQ(verdictLine({0.0, 8.857, true}),
             "La maschera è rispettata: margine minimo 0.00 dB in banda passante, 8.86 dB in banda attenuata.\n");
   EXPECT_EQ(verdictLine({-0.5, std::nullopt, false}),
             "La maschera NON è rispettata: margine minimo -0.50 dB in banda passante.\n");
+}
+
+// The levels are normalised to their maximum refined by the parabola
+// through the highest point and its neighbours: exact for levels that are
+// a parabola in log ω, however unevenly the points fall around its top.
+TEST(JudgeLevels, NormalisesToTheTopOfTheParabolaThroughTheHighestPoints) {
+  MaskGrid grid;
+  grid.omega = {0.95, 0.99, 1.004, 1.03, 1.08};
+  const double top = 1.01, k = 800.0;
+  std::vector<double> levels;
+  for (const double w : grid.omega) levels.push_back(3.0 - k * std::pow(std::log(w / top), 2));
+  grid.inPass.assign(grid.omega.size(), 1);
+  grid.inStop.assign(grid.omega.size(), 0);
+  Mask mask;
+  mask.band = std::pair{0.95, 1.08};
+  mask.rippleDb = 3.0;
+  const MaskVerdict verdict = judgeLevels(mask, grid, levels);
+  // the least level, at 1.08, lies k·ln²(1.08/1.01) below the top
+  EXPECT_NEAR(*verdict.passMarginDb, 3.0 - k * std::pow(std::log(1.08 / top), 2), 1e-9);
+  // the contract's example
+  MaskGrid three{{0.9, 1.0, 1.0 / 0.9}, {1, 1, 1}, {0, 0, 0}};
+  Mask one;
+  one.band = std::pair{0.9, 1.0 / 0.9};
+  one.rippleDb = 1.0;
+  EXPECT_NEAR(*judgeLevels(one, three, {-1.0, 0.0, -1.0}).passMarginDb, 0.0, 1e-12);
 }
 
 TEST(MaskOf, InHzWithTheCentreAndNormalisedWithout) {

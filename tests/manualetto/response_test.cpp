@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -335,6 +336,56 @@ TEST(Response, BranchesAgreeWithDirectEvaluation) {
   }
 }
 
+// 20·log10|H(jω)| as a sum of logarithms in long double, factor by factor:
+// the reference for the kernel, which multiplies in blocks.
+double summedLogDb(const Roots& h, double omega) {
+  long double sum = 2.0L * std::log(std::fabs(static_cast<long double>(h.gain)));
+  const auto add = [&](const std::vector<Complex>& roots, long double sign) {
+    for (const Complex r : roots) {
+      const long double x = r.real(), y = static_cast<long double>(omega) - r.imag();
+      sum += sign * std::log(x * x + y * y);
+    }
+  };
+  add(h.zeros, 1.0L);
+  add(h.poles, -1.0L);
+  sum += h.originZeros * std::log(static_cast<long double>(omega) * omega);
+  return static_cast<double>(10.0L * sum / std::log(10.0L));
+}
+
+// Every count of roots (the blocks of sixteen and their remainders), roots
+// and gains from 1e-30 to 1e30 and beyond where a block cannot be
+// multiplied in double, hundreds of origin zeros: the kernel agrees with a
+// sum of logarithms to 1e-9 dB of the level's size.
+TEST(Response, MagnitudeIsTheSumOfLogarithmsForAnyRoots) {
+  std::uint64_t state = 12345;
+  const auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int count : {0, 1, 3, 4, 5, 15, 16, 17, 31, 33, 200}) {
+    for (double spread : {1.0, 1e10, 1e30}) {
+      Roots h;
+      for (int i = 0; i < count; ++i) {
+        const double size = std::pow(spread, 2.0 * uniform() - 1.0);
+        h.poles.push_back({-size * uniform(), size * (2.0 * uniform() - 1.0)});
+        if (i % 3 == 0) h.zeros.push_back({size * (uniform() - 0.5), size * uniform()});
+      }
+      h.originZeros = count * 7 % 1500;
+      h.gain = std::pow(spread, 2.0 * uniform() - 1.0) * (count % 2 == 0 ? 1.0 : -1.0);
+      for (double omega : {1e-3, 0.7, 1.0, 2.5, 1e3}) {
+        const double reference = summedLogDb(h, omega);
+        EXPECT_NEAR(magnitudeDb(h, omega), reference, 1e-9 * std::max(1.0, std::fabs(reference)))
+            << count << " roots, spread " << spread << ", ω = " << omega;
+      }
+    }
+  }
+  // A zero on the axis is a null, whichever block it falls in.
+  Roots h = bandpassCascade({{1.0, 3.0}, {1.1, 5.0}}, {}).total;
+  for (int i = 0; i < 20; ++i) h.zeros.push_back({0.0, 0.5 + 0.1 * i});
+  EXPECT_EQ(magnitudeDb(h, 0.5 + 0.1 * 17), -INFINITY);
+  EXPECT_TRUE(std::isfinite(magnitudeDb(h, 0.55)));
+}
+
 TEST(Response, AxisZeroIsANullAndAHalfTurnUp) {
   const Roots h = bandpassCascade({{1.0, 3.0}}, {2.0}).total;  // s⁰ (s² + 4)
   EXPECT_EQ(magnitudeDb(h, 2.0), -INFINITY);
@@ -455,6 +506,26 @@ TEST(PeakOf, FindsNarrowPeaksOnACoarseRangeAndEdgeMaxima) {
     EXPECT_NEAR(found.omega, c.expected.omega, 1.0e-9 * c.expected.omega) << c.name;
     EXPECT_NEAR(found.db, c.expected.db, 1.0e-9) << c.name;
   }
+}
+
+// Six hundred cells at scattered frequencies and Q, so that their peaks
+// differ: enough roots for the search to rank its samples through the
+// clusters of roots, and still the highest peak found exactly, as a brute
+// force scan finds it.
+TEST(PeakOf, ManyUnequalCellsAgreeWithAScan) {
+  std::uint64_t state = 777;
+  const auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  Roots h;
+  for (int i = 0; i < 600; ++i) h = multiply(h, bandpassPoleCell(0.9 + 0.2 * uniform(), 5.0 + 195.0 * uniform()));
+  h.gain = 1.0;
+  const Peak found = peakOf(h, 0.5, 2.0);
+  const Peak scanned = scannedPeak(h, 0.85, 1.15, 150001);
+  EXPECT_GE(found.db, scanned.db - 1e-9);
+  EXPECT_LT(found.db - scanned.db, 1e-4);
+  EXPECT_NEAR(found.omega, scanned.omega, 1e-5);
 }
 
 // Two spikes a thousandth apart, between the same two grid points, with a
