@@ -99,11 +99,20 @@ std::string standardInput() {
   return text;
 }
 
+// The response and order a requirements file says the design is, for the
+// title of a manual design (which passabanda itself cannot name).
+std::optional<KnownResponse> knownResponseOf(const Request& request) {
+  if (!request.requirements || !request.requirements->response) return std::nullopt;
+  std::string name = *request.requirements->response;
+  if (!name.empty()) name.front() = static_cast<char>(name.front() - 'a' + 'A');
+  return KnownResponse{name, request.requirements->poles};
+}
+
 DesignResponse designOfInput(const Request& request) {
   const TranscriptRead read = readTranscript(standardInput());
   if (const auto* error = std::get_if<TranscriptError>(&read)) throw InputError{error->message};
   try {
-    return designResponse(chooseDesign(std::get<std::vector<Design>>(read), request.design));
+    return designResponse(chooseDesign(std::get<std::vector<Design>>(read), request.design), knownResponseOf(request));
   } catch (const Refusal& error) {
     throw InputError{error.what()};
   }
@@ -170,6 +179,33 @@ YieldDesignSpec yieldDesignSpecOf(const Request& request) {
   return spec;
 }
 
+// What specifiche --tolleranza --salva writes: the requirements, f0, and
+// the recommended design with what it was built and judged with, so that
+// circuito --requisiti builds the same resistors and finds the same yield.
+RequirementsFile savedChoices(const Request& request, const YieldDesign& design, const YieldDesignSpec& spec) {
+  RequirementsFile file = request.requirements.value_or(RequirementsFile{});
+  const Mask& mask = spec.maskHz;
+  file.band = std::vector<double>{mask.band->first, mask.band->second};
+  file.stopEdges = mask.stopEdges;
+  file.rippleDb = mask.rippleDb;
+  file.attenuationDb = mask.attenuationDb;
+  file.centreHz = design.centreHz;
+  const YieldCandidate& chosen = design.tried[*design.recommended];
+  file.response = std::string(responseWord(chosen.response));
+  file.poles = chosen.n;
+  file.designRippleDb = chosen.designRippleDb;
+  file.designAttenuationDb = chosen.designAttenuationDb;
+  file.series = std::string(seriesName(spec.series));
+  file.ratio = std::to_string(spec.ratio);
+  file.tolerancePercent = spec.tolerance.resistorPercent;
+  if (spec.tolerance.f0Percent > 0.0) file.f0SpreadPercent = spec.tolerance.f0Percent;
+  if (spec.tolerance.qPercent > 0.0) file.qSpreadPercent = spec.tolerance.qPercent;
+  file.trials = spec.tolerance.trials;
+  file.seed = static_cast<int>(spec.tolerance.seed);
+  file.yieldPercent = spec.targetPercent;
+  return file;
+}
+
 // specifiche --tolleranza: the search for a design that meets the mask
 // built; exit 1, and no script, when no candidate reaches the yield.
 Outcome yieldDesignCommand(const Request& request) {
@@ -181,6 +217,9 @@ Outcome yieldDesignCommand(const Request& request) {
   if (!design.recommended) {
     outcome.status = 1;
     if (request.script || request.table) outcome.message = yieldFailureText(design, spec);
+  }
+  if (design.recommended && !request.savePath.empty()) {
+    writeWholeFile(request.savePath, requirementsText(savedChoices(request, design, spec)));
   }
   if (request.script) {
     if (design.recommended) outcome.text = design.tried[*design.recommended].script;

@@ -39,6 +39,13 @@ constexpr RequirementsKey keys[] = {
     {.key = "tolleranza", .field = &R::tolerancePercent, .meaning = "la tolleranza dei resistori in %", .atMost = 100},
     {.key = "rapporto", .field = &R::ratio, .meaning = "il rapporto fra clock e centro del chip", .words = ratioWords},
     {.key = "clock", .field = &R::clockHz, .meaning = "il clock in Hz"},
+    {.key = "dispersione_f0", .field = &R::f0SpreadPercent, .meaning = "la dispersione di f0 del chip in %",
+     .atMost = 50},
+    {.key = "dispersione_q", .field = &R::qSpreadPercent, .meaning = "la dispersione di Q del chip in %",
+     .atMost = 50},
+    {.key = "prove", .field = &R::trials, .meaning = "i circuiti del Monte Carlo", .atMost = 10'000'000},
+    {.key = "seme", .field = &R::seed, .meaning = "il seme del Monte Carlo", .above = -1, .atMost = 2147483647},
+    {.key = "resa", .field = &R::yieldPercent, .meaning = "la resa voluta in %", .atMost = 100},
 };
 
 // ---------------------------------------------------------------- text

@@ -42,6 +42,11 @@ struct RequirementsFile {
   std::optional<double> tolerancePercent;        // tolleranza
   std::optional<std::string> ratio;              // rapporto: "100" or "50"
   std::optional<double> clockHz;                 // clock
+  std::optional<double> f0SpreadPercent;         // dispersione_f0
+  std::optional<double> qSpreadPercent;          // dispersione_q
+  std::optional<int> trials;                     // prove
+  std::optional<int> seed;                       // seme
+  std::optional<double> yieldPercent;            // resa
 };
 
 // Where a member of RequirementsFile is, by its type.
