@@ -23,6 +23,8 @@ and says which came closest and what tolerance would do.
 """
 
 import math
+import os
+import tempfile
 import re
 import sys
 
@@ -137,6 +139,20 @@ def check_job(label, mask, options, wanted):
         failures.append(f"{label}: circuito's yield {found:.2f} %, specifiche claimed {claimed:.2f} %")
     if claimed < wanted:
         failures.append(f"{label}: the recommended design's yield {claimed} % is below {wanted} %")
+    # The same job as the README writes it: the requirements and the design
+    # saved by specifiche, read back by circuito, which builds the deck.
+    with tempfile.TemporaryDirectory() as folder:
+        saved, deck = os.path.join(folder, "job.req"), os.path.join(folder, "job.cir")
+        code, saved_script, err = run([manualetto, "specifiche", *mask.options(), *options, "--salva", saved, "--copione"])
+        if code != 0 or saved_script != script:
+            failures.append(f"{label}: specifiche --salva --copione: status {code}, another script: {err.decode()}")
+        else:
+            saved_yield, _ = circuit_yield(transcript, ["--requisiti", saved, "--netlist", deck])
+            if f"{saved_yield:.2f}" != f"{claimed:.2f}":
+                failures.append(f"{label}: circuito --requisiti gives {saved_yield:.2f} %, specifiche claimed {claimed:.2f} %")
+            with open(deck) as written:
+                if written.read().rstrip().splitlines()[-1] != ".end":
+                    failures.append(f"{label}: the deck of circuito --requisiti is not whole")
     rows, fi = circuit_rows(manualetto, transcript, built)
     pass_margin, stop_margin = nominal_margins(mask, rows, fi)
     for name, margin, said in (("pass", pass_margin, claim["margine_bp"]), ("stop", stop_margin, claim["margine_ba"])):
