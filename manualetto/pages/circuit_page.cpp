@@ -4,15 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "manualetto/pages/page_text.h"
+#include "manualetto/pages/response_page.h"
+
 namespace manualetto {
 
 namespace {
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string printed(const char* format, double value) { return printedNumber(format, value); }
 
 // A column of `width` characters, right-aligned.
 std::string column(const std::string& text, int width) {
@@ -85,18 +84,11 @@ CircuitErrors worstErrors(const Circuit& circuit) {
 
 namespace {
 
-std::string decibels(double value) {
-  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
-  return printed("%.2f", value) + " dB";
-}
 
 // "Il circuito rispetta la maschera:" and its margins on the next line.
 std::string verdictLines(const char* subject, const MaskVerdict& verdict) {
-  std::string text = std::string(subject) + (verdict.met ? " rispetta" : " NON rispetta") + " la maschera:\n  margine minimo ";
-  if (verdict.passMarginDb) text += decibels(*verdict.passMarginDb) + " in banda passante";
-  if (verdict.passMarginDb && verdict.stopMarginDb) text += ", ";
-  if (verdict.stopMarginDb) text += decibels(*verdict.stopMarginDb) + " in banda attenuata";
-  return text + ".\n";
+  return std::string(subject) + (verdict.met ? " rispetta" : " NON rispetta") + " la maschera:\n  " +
+         marginsText(verdict) + ".\n";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // page_text.cpp -- pages in passabanda's print layout, as UTF-8.
 #include "manualetto/pages/page_text.h"
 
+#include <cstdio>
+
 #include "text/cp437.h"
 
 namespace manualetto {
@@ -30,5 +32,16 @@ void Page::cellLine(long double omega, long double q) {
 }
 
 // ---------------------------------------------------------------- typed numbers
+
+std::string printedNumber(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string decibelText(double db) {
+  if (db < 0.0 && db > -0.005) db = 0.0;  // no "-0.00"
+  return printedNumber("%.2f", db) + " dB";
+}
 
 }  // namespace manualetto

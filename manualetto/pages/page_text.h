@@ -48,4 +48,13 @@ class Page {
   text::ConsoleOutput output;
 };
 
+// printedNumber: a value through a printf format of one double.
+// Example: printedNumber("%.3f", 2.0 / 3.0) == "0.667".
+std::string printedNumber(const char* format, double value);
+
+// decibelText: a figure in dB as the pages give it, two decimals (what a
+// designer reads), never "-0.00".
+// Example: decibelText(-0.001) == "0.00 dB"; decibelText(8.857) == "8.86 dB".
+std::string decibelText(double db);
+
 }  // namespace manualetto

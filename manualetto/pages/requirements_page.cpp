@@ -13,13 +13,6 @@ namespace {
 
 std::string number(double value) { return typedNumber(static_cast<long double>(value)); }
 
-// A figure in dB for the page: two decimals are what a designer reads.
-std::string decibels(double value) {
-  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f dB", value);
-  return text;
-}
 
 std::string tableNumber(double value) {
   char text[64];
@@ -73,12 +66,12 @@ std::string requirementsPage(const RequirementFigures& figures, const std::vecto
     }
     row.append(" n = ").append(std::to_string(*order.poles)).append(":");
     for (std::size_t i = 0; i < order.attenuationAtEdges.size(); ++i) {
-      row.append(i == 0 ? " " : ", ").append(decibels(order.attenuationAtEdges[i])).append(" a ");
+      row.append(i == 0 ? " " : ", ").append(decibelText(order.attenuationAtEdges[i])).append(" a ");
       row.append(number(figures.stopEdges[i])).append(" Hz");
     }
     page.line(row + ";");
-    page.line("             margine minimo " + decibels(order.verdict.passMarginDb.value_or(0.0)) + " in banda passante, " +
-              decibels(order.verdict.stopMarginDb.value_or(0.0)) + " in banda attenuata");
+    page.line("             margine minimo " + decibelText(order.verdict.passMarginDb.value_or(0.0)) + " in banda passante, " +
+              decibelText(order.verdict.stopMarginDb.value_or(0.0)) + " in banda attenuata");
   }
   page.line("I margini sono i peggiori su tutta la banda passante e su tutta la banda");
   page.line("attenuata del passabanda di ciascun progetto, lobi compresi.");

@@ -4,16 +4,12 @@
 #include <cstdio>
 #include <numbers>
 
+#include "manualetto/pages/page_text.h"
+
 namespace manualetto {
 
 namespace {
 
-std::string decibels(double value) {
-  if (value < 0.0 && value > -0.005) value = 0.0;  // no "-0.00"
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f dB", value);
-  return text;
-}
 
 }  // namespace
 
@@ -36,12 +32,17 @@ std::string responseTable(const DesignResponse& response, const TableRange& aske
   return table;
 }
 
+std::string marginsText(const MaskVerdict& verdict) {
+  std::string text = "margine minimo ";
+  if (verdict.passMarginDb) text += decibelText(*verdict.passMarginDb) + " in banda passante";
+  if (verdict.passMarginDb && verdict.stopMarginDb) text += ", ";
+  if (verdict.stopMarginDb) text += decibelText(*verdict.stopMarginDb) + " in banda attenuata";
+  return text;
+}
+
 std::string verdictLine(const MaskVerdict& verdict) {
-  std::string line = verdict.met ? "La maschera è rispettata: margine minimo " : "La maschera NON è rispettata: margine minimo ";
-  if (verdict.passMarginDb) line += decibels(*verdict.passMarginDb) + " in banda passante";
-  if (verdict.passMarginDb && verdict.stopMarginDb) line += ", ";
-  if (verdict.stopMarginDb) line += decibels(*verdict.stopMarginDb) + " in banda attenuata";
-  return line + ".\n";
+  return std::string(verdict.met ? "La maschera è rispettata: " : "La maschera NON è rispettata: ") +
+         marginsText(verdict) + ".\n";
 }
 
 std::string nomogramTable(const Nomogram& chart) {

@@ -26,6 +26,12 @@ struct TableRange {
 // ripple trough of an even order).
 std::string responseTable(const DesignResponse& response, const TableRange& range);
 
+// marginsText: "margine minimo X dB in banda passante, Y dB in banda
+// attenuata", with the margins the verdict has.
+// Example: a verdict of .123 and 8.5 dB gives "margine minimo 0.12 dB in
+// banda passante, 8.50 dB in banda attenuata".
+std::string marginsText(const MaskVerdict& verdict);
+
 // verdictLine: the Italian line that risposta prints for a mask.
 // Example: "La maschera è rispettata: margine minimo 0.00 dB in banda
 // passante, 8.86 dB in banda attenuata."

@@ -7,17 +7,15 @@
 
 #include "manualetto/dialogue/typed_number.h"
 
+#include "manualetto/pages/page_text.h"
+#include "manualetto/pages/response_page.h"
+
 namespace manualetto {
 
 namespace {
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string printed(const char* format, double value) { return printedNumber(format, value); }
 
-std::string decibels(double value) { return printed("%.2f", value) + " dB"; }
 
 // columns: the columns of UTF-8 text, one per code point.
 std::size_t columns(const std::string& text) {
@@ -60,22 +58,15 @@ std::string standardList() {
 
 }  // namespace
 
-std::string marginsText(const MaskVerdict& verdict) {
-  std::string text = "margine minimo ";
-  if (verdict.passMarginDb) text += decibels(*verdict.passMarginDb) + " in banda passante";
-  if (verdict.passMarginDb && verdict.stopMarginDb) text += ", ";
-  if (verdict.stopMarginDb) text += decibels(*verdict.stopMarginDb) + " in banda attenuata";
-  return text;
-}
 
 std::string maskSearchLines(const MaskSearch& search) {
   const double before = worstMarginDb(search.before).value_or(0.0);
   std::string text = "Resistori scelti per la maschera, fra i candidati di ogni sezione (" +
                      std::to_string(search.combinations) + " circuiti provati a " + std::to_string(search.clocks) +
                      (search.clocks == 1 ? " clock" : " clock diversi") + "): il margine peggiore è " +
-                     decibels(before) + " con i valori più vicini";
+                     decibelText(before) + " con i valori più vicini";
   if (!search.circuit.chosenForMask) return wrapped(text + "; nessuna combinazione fa meglio: restano quelli.");
-  return wrapped(text + ", " + decibels(worstMarginDb(search.after).value_or(0.0)) + " con quelli scelti (" +
+  return wrapped(text + ", " + decibelText(worstMarginDb(search.after).value_or(0.0)) + " con quelli scelti (" +
                  marginsText(search.after) + ").");
 }
 
@@ -100,8 +91,8 @@ std::string yieldLines(const YieldResult& result, const ToleranceSpec& spec) {
   text += "Resa: " + printed("%.2f", result.percent) + " % dei " + std::to_string(result.trials) +
           " circuiti rispetta la maschera (±" + printed("%.2f", result.standardErrorPercent) + " punti, seme " +
           std::to_string(spec.seed) + ").\n";
-  text += "Margine peggiore dei circuiti: mediana " + decibels(result.medianMarginDb) + ", 5° percentile " +
-          decibels(result.fifthPercentileMarginDb) + ".\n";
+  text += "Margine peggiore dei circuiti: mediana " + decibelText(result.medianMarginDb) + ", 5° percentile " +
+          decibelText(result.fifthPercentileMarginDb) + ".\n";
   const std::size_t shown = std::min<std::size_t>(5, result.parts.size());
   if (shown > 0 && result.parts.front().sharePercent > 0.0) {
     text += "Le parti la cui tolleranza muove di più il margine peggiore (quota della sua\nvarianza):\n";
@@ -206,7 +197,7 @@ std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& s
   if (!design.closest) return wrapped(none + ": nessuno si costruisce con questi resistori.");
   const YieldCandidate& c = design.tried[*design.closest];
   std::string text = none + ". Il più vicino è " + candidateName(c) + ": resa " + printed("%.2f", c.yield.percent) +
-                     " %, margine peggiore nominale " + decibels(worstMarginDb(c.nominal).value_or(0.0)) + ".";
+                     " %, margine peggiore nominale " + decibelText(worstMarginDb(c.nominal).value_or(0.0)) + ".";
   if (design.toleranceNeeded) {
     text += " Lo stesso circuito raggiunge il " + target + " con resistori entro ±" +
             percentFigure(*design.toleranceNeeded) + " %.";
@@ -237,7 +228,7 @@ std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSpec& sp
   page += wrapped("Raccomandato (*), " + std::to_string(c.circuit.sections.size()) + " sezioni: " + candidateName(c) +
                   ". Resa " + printed("%.2f", c.yield.percent) + " % (±" + printed("%.2f", c.yield.standardErrorPercent) +
                   " punti); margine peggiore dei circuiti al 5° percentile " +
-                  decibels(c.yield.fifthPercentileMarginDb) + "; il circuito nominale ha " + marginsText(c.nominal) + ".");
+                  decibelText(c.yield.fifthPercentileMarginDb) + "; il circuito nominale ha " + marginsText(c.nominal) + ".");
   page += wrapped("Con --copione il suo copione per passabanda; circuito ne fa gli stessi resistori con --f0 " +
                   printed("%.17g", design.centreHz) + " --serie " + std::string(seriesName(spec.series)) +
                   " --rapporto " + std::to_string(spec.ratio) + ", la stessa maschera e la stessa tolleranza.");

@@ -9,16 +9,13 @@
 #include "manualetto/circuit/tolerance.h"
 #include "manualetto/circuit/yield_design.h"
 
+#include "manualetto/pages/response_page.h"
+
 namespace manualetto {
 
 // The yield a table of tolerances names the loosest tolerance for.
 inline constexpr double tableYieldPercent = 95.0;
 
-// marginsText: "margine minimo X dB in banda passante, Y dB in banda
-// attenuata", with the margins the verdict has, two decimals.
-// Example: a verdict of .123 and 8.5 dB gives "margine minimo 0.12 dB in
-// banda passante, 8.50 dB in banda attenuata".
-std::string marginsText(const MaskVerdict& verdict);
 
 // maskSearchLines: what the search for the mask did: the worst margins of
 // the nearest values and of the resistors chosen, the circuits judged and
