@@ -530,6 +530,20 @@ CircuitSection placedSection(const ValueRange& range, const SectionPlan& plan, i
   return section;
 }
 
+// The sections of the plans made one after the other, each after those
+// before it, with the peak of the cascade at its output; the whole circuit.
+template <typename MakeSection>
+void appendSections(Circuit& circuit, const std::vector<SectionPlan>& plans, MakeSection make) {
+  RunningLevels before(plans, circuit.centreHz);
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    CircuitSection section = make(k, before);
+    before.append(section.output);
+    section.peakDb = before.peak().db;
+    circuit.sections.push_back(std::move(section));
+  }
+  circuit.total = before.before();
+}
+
 }  // namespace
 
 Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, double clockHz,
@@ -540,15 +554,10 @@ Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, do
   circuit.clockChosen = !spec.clockHz;
   circuit.clockHz = clockHz;
   const double fiHz = clockHz / circuit.ratio;
-  RunningLevels before(plans, circuit.centreHz);
-  for (std::size_t k = 0; k < plans.size(); ++k) {
-    CircuitSection section = placedSection(range, plans[k], static_cast<int>(k), choices[k], before, fiHz,
-                                           circuit.centreHz, circuit.gain);
-    before.append(section.output);
-    section.peakDb = before.peak().db;
-    circuit.sections.push_back(std::move(section));
-  }
-  circuit.total = before.before();
+  appendSections(circuit, plans, [&](std::size_t k, const RunningLevels& before) {
+    return placedSection(range, plans[k], static_cast<int>(k), choices[k], before, fiHz, circuit.centreHz,
+                         circuit.gain);
+  });
   return circuit;
 }
 
@@ -564,18 +573,13 @@ Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
   const double fiHz = circuit.clockHz / circuit.ratio;
   // 3. Each section fitted, then given its gain after those before it.
   const FitBounds bounds = seriesBounds(spec.series);
-  RunningLevels before(plans, circuit.centreHz);
-  for (std::size_t k = 0; k < plans.size(); ++k) {
+  appendSections(circuit, plans, [&](std::size_t k, const RunningLevels& before) {
     const SectionPlan& plan = plans[k];
     const SectionFit fit = *fitSection(table, plan.fcHz, plan.q, fiHz, bounds);
     const NotchFit notch = plan.fzHz ? *fitNotch(table, *plan.fzHz, fiHz, bounds) : NotchFit{};
-    CircuitSection section = gainSection(table, bounds, plan, static_cast<int>(k), fit, notch, before, fiHz,
-                                         circuit.centreHz, circuit.gain);
-    before.append(section.output);
-    section.peakDb = before.peak().db;
-    circuit.sections.push_back(std::move(section));
-  }
-  circuit.total = before.before();
+    return gainSection(table, bounds, plan, static_cast<int>(k), fit, notch, before, fiHz, circuit.centreHz,
+                       circuit.gain);
+  });
   return circuit;
 }
 

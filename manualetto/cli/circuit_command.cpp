@@ -96,7 +96,7 @@ std::string maskText(const MaskSearch& search, const Mask& mask, const Request& 
 
 }  // namespace
 
-std::optional<Mask> requestMask(const Request& request) {
+Mask maskAsGiven(const Request& request) {
   Mask mask;
   if (request.band) {
     mask.band = std::pair{static_cast<double>(request.band->first), static_cast<double>(request.band->second)};
@@ -104,6 +104,11 @@ std::optional<Mask> requestMask(const Request& request) {
   mask.rippleDb = static_cast<double>(request.rippleDb);
   for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge));
   mask.attenuationDb = static_cast<double>(request.attenuationDb);
+  return mask;
+}
+
+std::optional<Mask> requestMask(const Request& request) {
+  const Mask mask = maskAsGiven(request);
   if (!hasLimits(mask)) return std::nullopt;
   return request.centreHz ? normalisedMask(mask, static_cast<double>(*request.centreHz)) : mask;
 }

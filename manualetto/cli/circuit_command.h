@@ -23,6 +23,11 @@ struct CircuitOutput {
   int status = 0;       // 1 under --verifica when the circuit does not meet the mask
 };
 
+// maskAsGiven: the mask of --banda, --ripple, --arresto and --attenuazione
+// (or of --requisiti) as given, in Hz or normalised.
+// Example: --banda 900 1100 gives the band (900, 1100).
+Mask maskAsGiven(const Request& request);
+
 // requestMask: the mask of --banda, --ripple, --arresto and --attenuazione
 // (or of --requisiti), normalised by the request's centre when it has one;
 // nothing without limits.

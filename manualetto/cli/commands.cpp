@@ -50,19 +50,6 @@ PrototypeSpec prototypeOf(const Request& request) {
   return {request.response, request.poles, request.rippleDb, request.attenuationDb, request.norm};
 }
 
-// The mask of --banda, --ripple, --arresto and --attenuazione, as given.
-Mask maskAsGiven(const Request& request) {
-  Mask mask;
-  if (request.band) {
-    mask.band = std::pair{static_cast<double>(request.band->first), static_cast<double>(request.band->second)};
-  }
-  mask.rippleDb = static_cast<double>(request.rippleDb);
-  for (long double edge : request.stopEdges) mask.stopEdges.push_back(static_cast<double>(edge));
-  mask.attenuationDb = static_cast<double>(request.attenuationDb);
-  return mask;
-}
-
-
 TableRange tableRangeOf(const Request& request) {
   TableRange range;
   if (request.centreHz) range.centreHz = static_cast<double>(*request.centreHz);
