@@ -337,8 +337,10 @@ void readTimeOptions(const RawLine& line, Request& request) {
   for (Option option : {Option::From, Option::To}) {
     if (given(line, option)) throw UsageError(nameOf(option) + " è una frequenza: con --tempo la tabella va da 0 a --durata");
   }
+  // A requirements file's mask is there for the other commands: only the
+  // line's own mask is refused.
   for (Option option : {Option::Band, Option::Ripple, Option::StopEdges, Option::Attenuation, Option::Verify}) {
-    if (given(line, option)) {
+    if (line.options.count(option) != 0) {
       throw UsageError("la maschera si verifica sulla risposta in frequenza: " + nameOf(option) + " non va con --tempo");
     }
   }
