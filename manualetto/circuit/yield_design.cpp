@@ -157,4 +157,28 @@ YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& pro
   return result;
 }
 
+RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSpec& spec) {
+  RequirementsFile file;
+  const Mask& mask = spec.maskHz;
+  file.band = std::vector<double>{mask.band->first, mask.band->second};
+  file.stopEdges = mask.stopEdges;
+  file.rippleDb = mask.rippleDb;
+  file.attenuationDb = mask.attenuationDb;
+  file.centreHz = design.centreHz;
+  const YieldCandidate& chosen = design.tried[*design.recommended];
+  file.response = std::string(responseWord(chosen.response));
+  file.poles = chosen.n;
+  file.designRippleDb = chosen.designRippleDb;
+  file.designAttenuationDb = chosen.designAttenuationDb;
+  file.series = std::string(seriesName(spec.series));
+  file.ratio = std::to_string(spec.ratio);
+  file.tolerancePercent = spec.tolerance.resistorPercent;
+  if (spec.tolerance.f0Percent > 0.0) file.f0SpreadPercent = spec.tolerance.f0Percent;
+  if (spec.tolerance.qPercent > 0.0) file.qSpreadPercent = spec.tolerance.qPercent;
+  file.trials = spec.tolerance.trials;
+  file.seed = static_cast<int>(spec.tolerance.seed);
+  file.yieldPercent = spec.targetPercent;
+  return file;
+}
+
 }  // namespace manualetto

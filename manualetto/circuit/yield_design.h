@@ -32,6 +32,7 @@
 #include "manualetto/circuit/mask_search.h"
 #include "manualetto/circuit/tolerance.h"
 #include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/response/requirements_file.h"
 
 namespace manualetto {
 
@@ -78,5 +79,15 @@ using YieldProgress = std::function<void(int done, int total)>;
 // with E96 at ±0.1 %, the recommended design is an elliptic one of 3
 // sections, its design ripple .25 dB.
 YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& progress = {});
+
+// designChoices: the requirements file of the recommended design: the
+// mask in Hz and f0, the response, n, the design ripple and attenuation,
+// and what it was built and judged with (serie, rapporto, tolleranza,
+// the chip's spread when there is one, prove, seme, resa), so that
+// circuito --requisiti builds the same resistors and finds the same yield.
+// Needs a recommended design.
+// Example: for an elliptic of 3 poles at ±0.1 % with E96 the file has
+// risposta = ellittico, n = 3, serie = E96 and tolleranza = 0.1.
+RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSpec& spec);
 
 }  // namespace manualetto

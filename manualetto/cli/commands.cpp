@@ -166,30 +166,14 @@ YieldDesignSpec yieldDesignSpecOf(const Request& request) {
   return spec;
 }
 
-// What specifiche --tolleranza --salva writes: the requirements, f0, and
-// the recommended design with what it was built and judged with, so that
-// circuito --requisiti builds the same resistors and finds the same yield.
+// What specifiche --tolleranza --salva writes: the file it read, if any,
+// with the recommended design's requirements and choices.
 RequirementsFile savedChoices(const Request& request, const YieldDesign& design, const YieldDesignSpec& spec) {
   RequirementsFile file = request.requirements.value_or(RequirementsFile{});
-  const Mask& mask = spec.maskHz;
-  file.band = std::vector<double>{mask.band->first, mask.band->second};
-  file.stopEdges = mask.stopEdges;
-  file.rippleDb = mask.rippleDb;
-  file.attenuationDb = mask.attenuationDb;
-  file.centreHz = design.centreHz;
-  const YieldCandidate& chosen = design.tried[*design.recommended];
-  file.response = std::string(responseWord(chosen.response));
-  file.poles = chosen.n;
-  file.designRippleDb = chosen.designRippleDb;
-  file.designAttenuationDb = chosen.designAttenuationDb;
-  file.series = std::string(seriesName(spec.series));
-  file.ratio = std::to_string(spec.ratio);
-  file.tolerancePercent = spec.tolerance.resistorPercent;
-  if (spec.tolerance.f0Percent > 0.0) file.f0SpreadPercent = spec.tolerance.f0Percent;
-  if (spec.tolerance.qPercent > 0.0) file.qSpreadPercent = spec.tolerance.qPercent;
-  file.trials = spec.tolerance.trials;
-  file.seed = static_cast<int>(spec.tolerance.seed);
-  file.yieldPercent = spec.targetPercent;
+  const RequirementsFile chosen = designChoices(design, spec);
+  for (const RequirementsKey& key : requirementsKeys()) {
+    std::visit([&](auto member) { if (chosen.*member) file.*member = chosen.*member; }, key.field);
+  }
   return file;
 }
 

@@ -251,18 +251,4 @@ std::string yieldDesignTable(const YieldDesign& design) {
   return table + orderedRows(design, row);
 }
 
-std::string designChoices(const YieldDesign& design, const YieldDesignSpec& spec) {
-  if (!design.recommended) return "";
-  const YieldCandidate& c = design.tried[*design.recommended];
-  std::string text = "risposta = " + std::string(responseWord(c.response)) + "\nn = " + std::to_string(c.n) +
-                     "\nripple_progetto = " + tableNumber(c.designRippleDb) + "\n";
-  if (c.designAttenuationDb) text += "attenuazione_progetto = " + tableNumber(*c.designAttenuationDb) + "\n";
-  text += "serie = " + std::string(seriesName(spec.series)) + "\nrapporto = " + std::to_string(spec.ratio) + "\n";
-  text += "tolleranza = " + tableNumber(spec.tolerance.resistorPercent) + "\ndispersione_f0 = " +
-          tableNumber(spec.tolerance.f0Percent) + "\ndispersione_q = " + tableNumber(spec.tolerance.qPercent) + "\n";
-  text += "prove = " + std::to_string(spec.tolerance.trials) + "\nseme = " + std::to_string(spec.tolerance.seed) +
-          "\nresa = " + tableNumber(spec.targetPercent) + "\n";
-  return text;
-}
-
 }  // namespace manualetto

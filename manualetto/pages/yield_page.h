@@ -71,12 +71,4 @@ std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& s
 // Example: a row "chebisheff\t4\t0.125\t-\t4\t0.2\t11.3\t99.5".
 std::string yieldDesignTable(const YieldDesign& design);
 
-// designChoices: the recommended design and what it is built with, as
-// "chiave = valore" lines for a requirements file: risposta, n,
-// ripple_progetto, attenuazione_progetto (elliptic only), serie, rapporto,
-// tolleranza, dispersione_f0, dispersione_q, prove, seme, resa. Empty
-// without a recommended design.
-// Example: it begins "risposta = chebisheff\nn = 4\n".
-std::string designChoices(const YieldDesign& design, const YieldDesignSpec& spec);
-
 }  // namespace manualetto

@@ -363,9 +363,9 @@ TEST(YieldPage, TheSearchForYield) {
   const std::string first = std::string(responseWord(best.response)) + "\t" + std::to_string(best.n) + "\t";
   EXPECT_EQ(table.substr(header.size(), first.size()), first);
   EXPECT_EQ(static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')), design.tried.size() + 1);
-  const std::string choices = designChoices(design, spec);
+  const std::string choices = requirementsText(designChoices(design, spec));
   const std::string lead = "risposta = " + std::string(responseWord(best.response)) + "\nn = " + std::to_string(best.n) + "\n";
-  EXPECT_EQ(choices.substr(0, lead.size()), lead);
+  EXPECT_NE(choices.find(lead), std::string::npos) << choices;
   for (const char* key : {"ripple_progetto = ", "serie = E96\n", "rapporto = 100\n", "tolleranza = 0.1\n", "seme = 1\n"}) {
     EXPECT_NE(choices.find(key), std::string::npos) << key << choices;
   }
