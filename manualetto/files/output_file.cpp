@@ -56,8 +56,8 @@ std::string followLinks(const std::string& path, int& error, int& descriptor) {
     if (!S_ISLNK(status.st_mode)) return current;
     std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4095) + 1, '\0');
     const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
-      error = length < 0 ? errno : ENAMETOOLONG;  // a link that grew while read
+    if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+      error = length < 0 ? errno : length == 0 ? ENOENT : ENAMETOOLONG;  // empty, or grown while read
       return current;
     }
     link.resize(static_cast<std::size_t>(length));
