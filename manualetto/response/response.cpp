@@ -340,13 +340,16 @@ std::vector<double> candidatesOf(const Roots& h, double from, double to) {
   const double span = std::log(to / from);
   const int steps = std::max(1, static_cast<int>(std::ceil(gridPerDecade * span / std::numbers::ln10)));
   std::vector<double> points;
-  points.reserve(steps + 1 + 3 * (h.poles.size() + h.zeros.size()));
+  points.reserve(steps + 1 + 9 * (h.poles.size() + h.zeros.size()));
   for (int i = 0; i < steps; ++i) points.push_back(from * std::exp(span * i / steps));
   points.push_back(to);
   const auto addRootPoints = [&](Complex r) {
     const double centre = std::abs(r.imag());
     const double half = std::abs(r.real());
-    for (const double omega : {centre - half, centre, centre + half}) {
+    // Nine points a root, a quarter of its half-power width apart: the
+    // ripple peaks of a cascade lie between its roots' frequencies.
+    for (int k = -4; k <= 4; ++k) {
+      const double omega = centre + k * half / 2;
       if (omega > from && omega < to) points.push_back(omega);
     }
   };
@@ -464,8 +467,13 @@ double expectedTop(const std::vector<double>& points, const std::vector<double>&
   return levels[i] - slope * slope / (4.0 * curvature);
 }
 
-// How many sampled local maxima are climbed: those expected highest.
+// How many sampled local maxima are climbed: those expected highest, and
+// besides them those expected within nearlyEqual (ln of power: 0.5 dB) of
+// the highest, as the equal peaks of a ripple are (a narrow one between
+// sparse samples is expected low), up to mostClimbs.
 constexpr std::size_t climbs = 8;
+constexpr std::size_t mostClimbs = 64;
+constexpr double nearlyEqual = 0.5 / (10.0 / std::numbers::ln10);
 
 // The peak from levels ln|H|² at sorted sample points: the sampled local
 // maxima expected highest, and the highest sample, climbed exactly.
@@ -481,9 +489,11 @@ LogPeak peakOfLevels(const Roots& h, const std::vector<double>& points, const st
     const bool aboveRight = i == last || levels[i] >= levels[i + 1];
     if (aboveLeft && aboveRight) tops.emplace_back(expectedTop(points, levels, i), i);
   }
-  const std::size_t kept = std::min(climbs, tops.size());
-  std::partial_sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(kept), tops.end(),
+  const std::size_t sorted = std::min(mostClimbs, tops.size());
+  std::partial_sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(sorted), tops.end(),
                     [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::size_t kept = std::min(climbs, sorted);
+  while (kept < sorted && tops[kept].first >= tops.front().first - nearlyEqual) ++kept;
   tops.resize(kept);
   tops.emplace_back(levels[highest], highest);
   // 2. Each of them climbed, exactly.

@@ -112,8 +112,9 @@ struct Peak {
 // peakOf: the maximum of |H(jω)| over [from, to], 0 < from < to. The
 // function is sampled at peakSamples(h, from, to); the sampled local
 // maxima are ranked by the parabola in log ω through each and its two
-// neighbours, and the eight ranked highest, and the highest sample, are
-// refined to the zero of the analytic slope of ln|H(jω)| between the
+// neighbours, and the eight ranked highest (with those ranked within 0.5 dB
+// of the first, up to 64: the nearly equal peaks of a ripple), and the
+// highest sample, are refined to the zero of the analytic slope of ln|H(jω)| between the
 // sample and a neighbour, by Brent's method, to 1e-13 relative in ω. For
 // more than 400 roots the samples are ranked by levels worked out through
 // clusters of roots (multipole expansions, to about 1e-6 dB), so that the
@@ -123,9 +124,10 @@ struct Peak {
 Peak peakOf(const Roots& h, double from, double to);
 
 // peakSamples: the points that peakOf samples [from, to] at: a log grid of
-// 200 points a decade, and for every root r the frequencies |Im r| and
-// |Im r| ± |Re r| that fall inside (so that no peak of a high-Q cell falls
-// between samples unseen), sorted, each once.
+// 200 points a decade, and for every root r the nine frequencies
+// |Im r| + k·|Re r|/2, k = -4 ... 4, that fall inside (so that no peak of a
+// high-Q cell, nor a ripple peak between two roots, falls between samples
+// unseen), sorted, each once.
 // Example: peakSamples(bandpassPoleCell(1, 10), .1, 10) holds .95, 1 and 1.05.
 std::vector<double> peakSamples(const Roots& h, double from, double to);
 

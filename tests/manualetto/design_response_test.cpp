@@ -248,3 +248,24 @@ TEST(ResponseTable, RowsInTheUnitsAskedFor) {
 
 }  // namespace
 }  // namespace manualetto
+
+namespace manualetto {
+namespace {
+
+// The normalisation finds the highest of many nearly equal ripple peaks,
+// the narrow ones between the roots near the band's edges included: no
+// frequency of a dense scan rises above 0 dB.
+TEST(DesignResponse, NoRipplePeakRisesAboveTheNormalisation) {
+  for (const char* file : {"chebyshev_n20_r01_qbp10.txt", "chebyshev_n4_bandpass.txt"}) {
+    const DesignResponse response = designResponse(designsOf(file).back());
+    double highest = -1e9;
+    for (int i = 0; i <= 400000; ++i) {
+      highest = std::max(highest, magnitudeDb(response.cascade.total, 0.94 + 0.12 * i / 400000.0));
+    }
+    EXPECT_LE(highest, 1e-6) << file;
+    EXPECT_GT(highest, -1e-3) << file;
+  }
+}
+
+}  // namespace
+}  // namespace manualetto
