@@ -302,7 +302,7 @@ Outcome TranscriptReader::read(const Line& line) {
   // break stops its answer.
   if (text.starts_with(continueQuestion) && !wrapped.has_value()) {
     readContinueAnswer(line);
-    if (text.ends_with(breakMark)) readReport(false);
+    if (text.find(breakMark) != std::string_view::npos) readReport(false);
     return std::nullopt;
   }
   // 2. The endings that cut a run short.
@@ -310,7 +310,7 @@ Outcome TranscriptReader::read(const Line& line) {
     readReport(*message == endOfInput);
     return std::nullopt;
   }
-  if (text.ends_with(breakMark)) {
+  if (text.find(breakMark) != std::string_view::npos) {
     readReport(false);
     return std::nullopt;
   }

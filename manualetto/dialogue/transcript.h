@@ -25,7 +25,8 @@
 //               continuare premi s, se no altro? " that follows the last
 //               cell
 //   cut         an error report ("Overflow in line 16 of module PASSABND at
-//               address 1748:0041") or a line ending in "*Break*"
+//               address 1748:0041") or a line holding "*Break*" (what
+//               follows it on that line says nothing more)
 //
 // Every other line (the introduction, the instructions, headers, credit
 // lines, "Premi un tasto per continuare? " waits, the manual path's
