@@ -180,19 +180,19 @@ manualetto::DesignResponse butterworthDesign(int poles, double qbp) {
 
 void BM_buildCircuit(benchmark::State& state) {
   const manualetto::DesignResponse design = butterworthDesign(static_cast<int>(state.range(0)), 0.8);
-  manualetto::CircuitSpec spec;
-  spec.centreHz = 10000.0;
-  for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, spec).sections.size());
+  manualetto::CircuitSetup setup;
+  setup.centreHz = 10000.0;
+  for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, setup).sections.size());
   state.SetLabel(std::to_string(design.cascadePoleCells.size()) + " sections");
 }
 BENCHMARK(BM_buildCircuit)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond);
 
 void BM_circuitGains(benchmark::State& state) {
   const manualetto::DesignResponse design = butterworthDesign(static_cast<int>(state.range(0)), 0.8);
-  manualetto::CircuitSpec spec;
-  spec.centreHz = 10000.0;
-  spec.clockHz = manualetto::buildCircuit(design, spec).clockHz;
-  for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, spec).sections.size());
+  manualetto::CircuitSetup setup;
+  setup.centreHz = 10000.0;
+  setup.clockHz = manualetto::buildCircuit(design, setup).clockHz;
+  for (auto _ : state) benchmark::DoNotOptimize(manualetto::buildCircuit(design, setup).sections.size());
   state.SetLabel(std::to_string(design.cascadePoleCells.size()) + " sections");
 }
 BENCHMARK(BM_circuitGains)->Arg(5)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);

@@ -42,23 +42,23 @@ double medianSeconds(int rounds, Work work) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-  PrototypeSpec prototype;
+  PrototypeSetup prototype;
   prototype.response = Response::Butterworth;
   prototype.poles = 20;
   prototype.rippleDb = 1.0L;
   const auto design = manualPathDesign(prototypeTable(prototype), 20, 3.0L);
   const DesignResponse response = designResponse(*design);
-  CircuitSpec spec;
-  spec.centreHz = 1000.0;
+  CircuitSetup setup;
+  setup.centreHz = 1000.0;
   Mask mask;
   mask.band = std::pair{response.passEdges.from, response.passEdges.to};
   mask.rippleDb = 1.1;
   mask.stopEdges = {0.7, 1.45};
   mask.attenuationDb = 40.0;
   MaskSearch search;
-  const double searchSeconds = medianSeconds(rounds, [&] { search = searchForMask(response, spec, mask); });
+  const double searchSeconds = medianSeconds(rounds, [&] { search = searchForMask(response, setup, mask); });
   const std::size_t points = maskGrid(mask, search.circuit.total).omega.size();
-  ToleranceSpec tolerance;
+  ToleranceSetup tolerance;
   tolerance.resistorPercent = 0.1;
   YieldResult result;
   const double seconds = medianSeconds(rounds, [&] { result = monteCarlo(search.circuit, mask, tolerance); });

@@ -218,12 +218,12 @@ void checkClock(const PairTable& table, const FitBounds& bounds, const std::vect
   }
 }
 
-double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections, const CircuitSpec& spec) {
-  const int ratio = spec.ratio;
-  const double centreHz = spec.centreHz;
-  const FitBounds bounds = seriesBounds(spec.series);
-  if (spec.clockHz) {
-    const double clock = *spec.clockHz;
+double clockOf(const PairTable& table, const std::vector<SectionPlan>& sections, const CircuitSetup& setup) {
+  const int ratio = setup.ratio;
+  const double centreHz = setup.centreHz;
+  const FitBounds bounds = seriesBounds(setup.series);
+  if (setup.clockHz) {
+    const double clock = *setup.clockHz;
     checkClock(table, bounds, sections, clock, ratio);
     return clock;
   }
@@ -477,7 +477,7 @@ CircuitSection gainSection(const PairTable& table, FitBounds bounds, const Secti
 namespace {
 
 // The circuit's own figures, before its sections.
-Circuit circuitHeading(const DesignResponse& design, const CircuitSpec& spec) {
+Circuit circuitHeading(const DesignResponse& design, const CircuitSetup& setup) {
   if (!design.bandpass) {
     throw Refusal("circuito è per i progetti passabanda: questo progetto è solo passabasso (QBP <= 0)");
   }
@@ -486,10 +486,10 @@ Circuit circuitHeading(const DesignResponse& design, const CircuitSpec& spec) {
   }
   Circuit circuit;
   circuit.title = design.title;
-  circuit.centreHz = spec.centreHz;
-  circuit.ratio = spec.ratio;
-  circuit.series = spec.series;
-  circuit.gain = spec.gain;
+  circuit.centreHz = setup.centreHz;
+  circuit.ratio = setup.ratio;
+  circuit.series = setup.series;
+  circuit.gain = setup.gain;
   circuit.passEdges = design.passEdges;
   return circuit;
 }
@@ -546,12 +546,12 @@ void appendSections(Circuit& circuit, const std::vector<SectionPlan>& plans, Mak
 
 }  // namespace
 
-Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, double clockHz,
+Circuit buildCircuitOf(const DesignResponse& design, const CircuitSetup& setup, double clockHz,
                        const std::vector<SectionChoice>& choices) {
-  Circuit circuit = circuitHeading(design, spec);
-  const ValueRange range(spec.series, lowestResistance, highestResistance);
+  Circuit circuit = circuitHeading(design, setup);
+  const ValueRange range(setup.series, lowestResistance, highestResistance);
   const std::vector<SectionPlan> plans = cascadeOrder(design, circuit.centreHz);
-  circuit.clockChosen = !spec.clockHz;
+  circuit.clockChosen = !setup.clockHz;
   circuit.clockHz = clockHz;
   const double fiHz = clockHz / circuit.ratio;
   appendSections(circuit, plans, [&](std::size_t k, const RunningLevels& before) {
@@ -561,18 +561,18 @@ Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, do
   return circuit;
 }
 
-Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec) {
-  Circuit circuit = circuitHeading(design, spec);
+Circuit buildCircuit(const DesignResponse& design, const CircuitSetup& setup) {
+  Circuit circuit = circuitHeading(design, setup);
   // 1. The sections in cascade order, and whether the range builds each.
-  const PairTable table(ValueRange(spec.series, lowestResistance, highestResistance));
+  const PairTable table(ValueRange(setup.series, lowestResistance, highestResistance));
   const std::vector<SectionPlan> plans = cascadeOrder(design, circuit.centreHz);
   checkReach(table, plans);
   // 2. The clock.
-  circuit.clockChosen = !spec.clockHz;
-  circuit.clockHz = clockOf(table, plans, spec);
+  circuit.clockChosen = !setup.clockHz;
+  circuit.clockHz = clockOf(table, plans, setup);
   const double fiHz = circuit.clockHz / circuit.ratio;
   // 3. Each section fitted, then given its gain after those before it.
-  const FitBounds bounds = seriesBounds(spec.series);
+  const FitBounds bounds = seriesBounds(setup.series);
   appendSections(circuit, plans, [&](std::size_t k, const RunningLevels& before) {
     const SectionPlan& plan = plans[k];
     const SectionFit fit = *fitSection(table, plan.fcHz, plan.q, fiHz, bounds);

@@ -134,7 +134,7 @@ std::optional<double> chooseClock(const PairTable& table, const FitBounds& bound
 // What a circuit is built with: the design's centre in Hz, the clock (or
 // none, to choose it near ratio·f0), the chip's ratio, the series and the
 // peak gain G of the whole filter.
-struct CircuitSpec {
+struct CircuitSetup {
   double centreHz = 0;
   std::optional<double> clockHz;
   int ratio = 100;
@@ -142,14 +142,14 @@ struct CircuitSpec {
   double gain = 1;
 };
 
-// buildCircuit: the circuit of a band-pass design for `spec`. A Refusal (Italian)
+// buildCircuit: the circuit of a band-pass design for `setup`. A Refusal (Italian)
 // for a low-pass design (QBP <= 0), a section whose Q no clock can build
 // with the range, a clock (given or near ratio·f0) at which some section
 // needs a ratio or an R3 out of range (naming the section and the clocks
 // that would do), and an R1 or Rg the range cannot give.
 // Example: the design "s 4 1 10" at --f0 10000 gives four sections on two
 // chips, every f0 within .5 % and every Q within 1.5 % with E96.
-Circuit buildCircuit(const DesignResponse& design, const CircuitSpec& spec);
+Circuit buildCircuit(const DesignResponse& design, const CircuitSetup& setup);
 
 // The resistors that set a section's shape, chosen elsewhere: R2, R3, R4
 // (at any decade) and, for a notch section, Rh and Rl.
@@ -165,9 +165,9 @@ struct SectionChoice {
 // peak at G after the sections before it, as buildCircuit places them,
 // without fitting the section again. A Refusal when an R1 or an Rg falls
 // out of range.
-// Example: buildCircuitOf(design, spec, c.clockHz, the fits of c) for a
-// circuit c = buildCircuit(design, spec) has the f0 and Q of c.
-Circuit buildCircuitOf(const DesignResponse& design, const CircuitSpec& spec, double clockHz,
+// Example: buildCircuitOf(design, setup, c.clockHz, the fits of c) for a
+// circuit c = buildCircuit(design, setup) has the f0 and Q of c.
+Circuit buildCircuitOf(const DesignResponse& design, const CircuitSetup& setup, double clockHz,
                        const std::vector<SectionChoice>& choices);
 
 }  // namespace manualetto

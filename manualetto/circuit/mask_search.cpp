@@ -41,15 +41,15 @@ struct RankedClock {
 // The clocks of buildCircuit's window, best first by its ranking, each
 // at least clockSpacing from those before it.
 std::vector<double> clocksToSearch(const PairTable& table, const FitBounds& bounds,
-                                   const std::vector<SectionPlan>& plans, const CircuitSpec& spec) {
-  if (spec.clockHz) return {*spec.clockHz};
-  const double nominal = spec.ratio * spec.centreHz;
+                                   const std::vector<SectionPlan>& plans, const CircuitSetup& setup) {
+  if (setup.clockHz) return {*setup.clockHz};
+  const double nominal = setup.ratio * setup.centreHz;
   const ClockSpan span = chipFrequencySpan(table, plans);
   const int steps = static_cast<int>(std::lround(clockWindow / 1e-4));
   std::vector<RankedClock> ranked;
   for (int k = -steps; k <= steps; ++k) {
     const double clock = roundedToFigures(nominal * (1.0 + k * 1e-4), 5);
-    const double fi = clock / spec.ratio;
+    const double fi = clock / setup.ratio;
     if (fi < span.from || fi > span.to) continue;
     if (const auto score = fitScore(table, bounds, plans, fi)) ranked.push_back({clock, *score, std::fabs(clock - nominal)});
   }
@@ -270,17 +270,17 @@ class Descent {
 
 // The best combination of the candidates at one clock, or nullopt when a
 // section has none.
-std::optional<ClockResult> searchClock(const PairTable& table, const FitBounds& bounds, const CircuitSpec& spec,
+std::optional<ClockResult> searchClock(const PairTable& table, const FitBounds& bounds, const CircuitSetup& setup,
                                        const std::vector<SectionPlan>& plans, const Mask& mask, const MaskGrid& grid,
                                        const std::vector<double>& x, double clock) {
-  const double fiHz = clock / spec.ratio;
-  const double fi = fiHz / spec.centreHz;
+  const double fiHz = clock / setup.ratio;
+  const double fi = fiHz / setup.centreHz;
   std::vector<std::vector<SectionFit>> poles;
   std::vector<std::vector<NotchFit>> notches;
   std::vector<Coordinate> coordinates;
   std::vector<double> fixed(x.size(), 0.0);
   for (const SectionPlan& plan : plans) {
-    poles.push_back(poleFits(table, bounds, spec.series, plan, fiHz));
+    poles.push_back(poleFits(table, bounds, setup.series, plan, fiHz));
     if (poles.back().empty()) return std::nullopt;
     Coordinate c;
     for (const SectionFit& fit : poles.back()) c.levels.push_back(poleLevels(fit, fi, x));
@@ -326,9 +326,9 @@ double peakErrorDb(const Circuit& circuit, std::size_t section) {
 // poles whose R1 rounds best, of those that cost the circuit's worst margin
 // no more than gainTradeDb; section by section, each R1 from the sections
 // before it as they are.
-void roundGains(const DesignResponse& design, const CircuitSpec& spec, const Mask& mask, const ClockResult& result,
+void roundGains(const DesignResponse& design, const CircuitSetup& setup, const Mask& mask, const ClockResult& result,
                 Circuit& circuit, MaskVerdict& verdict) {
-  const double bound = 20.0 * std::log10(1.0 + seriesBounds(spec.series).gain);
+  const double bound = 20.0 * std::log10(1.0 + seriesBounds(setup.series).gain);
   const double floor = worstMarginDb(verdict).value_or(0.0) - gainTradeDb;
   std::vector<SectionChoice> choices = result.choices;
   for (std::size_t k = 0; k < circuit.sections.size(); ++k) {
@@ -337,7 +337,7 @@ void roundGains(const DesignResponse& design, const CircuitSpec& spec, const Mas
       std::vector<SectionChoice> trial = choices;
       trial[k].fit = fit;
       try {
-        Circuit other = buildCircuitOf(design, spec, result.clock, trial);
+        Circuit other = buildCircuitOf(design, setup, result.clock, trial);
         const MaskVerdict otherVerdict = checkMask(other.total, mask);
         if (worstMarginDb(otherVerdict).value_or(0.0) < floor || peakErrorDb(other, k) >= peakErrorDb(circuit, k)) continue;
         choices = std::move(trial);
@@ -352,20 +352,20 @@ void roundGains(const DesignResponse& design, const CircuitSpec& spec, const Mas
 
 }  // namespace
 
-MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, const Mask& mask) {
+MaskSearch searchForMask(const DesignResponse& design, const CircuitSetup& setup, const Mask& mask) {
   MaskSearch search;
-  search.circuit = buildCircuit(design, spec);
+  search.circuit = buildCircuit(design, setup);
   search.before = search.after = checkMask(search.circuit.total, mask);
   const MaskGrid grid = maskGrid(mask, search.circuit.total);
   std::vector<double> x;
   for (double w : grid.omega) x.push_back(w * w);
-  const PairTable& table = pairTableOf(spec.series);
-  const FitBounds bounds = seriesBounds(spec.series);
-  const std::vector<SectionPlan> plans = cascadeOrder(design, spec.centreHz);
+  const PairTable& table = pairTableOf(setup.series);
+  const FitBounds bounds = seriesBounds(setup.series);
+  const std::vector<SectionPlan> plans = cascadeOrder(design, setup.centreHz);
   std::vector<ClockResult> results;
-  for (double clock : clocksToSearch(table, bounds, plans, spec)) {
+  for (double clock : clocksToSearch(table, bounds, plans, setup)) {
     ++search.clocks;
-    if (auto result = searchClock(table, bounds, spec, plans, mask, grid, x, clock)) {
+    if (auto result = searchClock(table, bounds, setup, plans, mask, grid, x, clock)) {
       search.combinations += result->combinations;
       results.push_back(std::move(*result));
     }
@@ -374,9 +374,9 @@ MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, 
                    [](const ClockResult& a, const ClockResult& b) { return better(a.score, b.score); });
   for (const ClockResult& result : results) {
     try {
-      Circuit circuit = buildCircuitOf(design, spec, result.clock, result.choices);
+      Circuit circuit = buildCircuitOf(design, setup, result.clock, result.choices);
       MaskVerdict verdict = checkMask(circuit.total, mask);
-      roundGains(design, spec, mask, result, circuit, verdict);
+      roundGains(design, setup, mask, result, circuit, verdict);
       if (!better(scoreOf(verdict), scoreOf(search.before))) break;
       circuit.chosenForMask = true;
       search.circuit = std::move(circuit);

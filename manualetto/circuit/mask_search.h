@@ -41,12 +41,12 @@ struct MaskSearch {
   int combinations = 0; // circuits judged
 };
 
-// searchForMask: the circuit of the design for `spec` chosen for `mask`
-// (normalised to spec.centreHz). buildCircuit's Refusals, for a design
+// searchForMask: the circuit of the design for `setup` chosen for `mask`
+// (normalised to setup.centreHz). buildCircuit's Refusals, for a design
 // that cannot be built at all.
 // Example: for the Chebyshev design n = 4, .5 dB of a band from 900 to
 // 1100 Hz against that band, with E96, the nearest values give a worst
 // margin of -0.07 dB and the resistors chosen -0.04 dB.
-MaskSearch searchForMask(const DesignResponse& design, const CircuitSpec& spec, const Mask& mask);
+MaskSearch searchForMask(const DesignResponse& design, const CircuitSetup& setup, const Mask& mask);
 
 }  // namespace manualetto

@@ -79,16 +79,16 @@ std::vector<SectionParts> partsOf(const Circuit& circuit) {
 
 // The parts of the sums, in the order of the draws: R2, R3, R4, Rh, Rl,
 // f0, Q of each section.
-std::vector<PartSums> sumsOf(const std::vector<SectionParts>& sections, const ToleranceSpec& spec) {
+std::vector<PartSums> sumsOf(const std::vector<SectionParts>& sections, const ToleranceSetup& setup) {
   std::vector<PartSums> sums;
-  const bool resistors = spec.resistorPercent > 0.0;
+  const bool resistors = setup.resistorPercent > 0.0;
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const int section = static_cast<int>(k) + 1;
     for (const char* name : {"R2", "R3", "R4"}) sums.push_back({section, name, resistors});
     sums.push_back({section, "Rh", resistors && sections[k].notch});
     sums.push_back({section, "Rl", resistors && sections[k].notch});
-    sums.push_back({section, "f0", spec.f0Percent > 0.0});
-    sums.push_back({section, "Q", spec.qPercent > 0.0});
+    sums.push_back({section, "f0", setup.f0Percent > 0.0});
+    sums.push_back({section, "Q", setup.qPercent > 0.0});
   }
   return sums;
 }
@@ -96,9 +96,9 @@ std::vector<PartSums> sumsOf(const std::vector<SectionParts>& sections, const To
 constexpr std::size_t drawsPerSection = 7;
 
 // shapesOf: the shapes of one circuit of the analysis from its draws.
-void shapesOf(const std::vector<SectionParts>& sections, const std::vector<double>& u, const ToleranceSpec& spec,
+void shapesOf(const std::vector<SectionParts>& sections, const std::vector<double>& u, const ToleranceSetup& setup,
               double fi, std::vector<SectionShape>& shapes) {
-  const double t = spec.resistorPercent / 100.0, pf = spec.f0Percent / 100.0, pq = spec.qPercent / 100.0;
+  const double t = setup.resistorPercent / 100.0, pf = setup.f0Percent / 100.0, pq = setup.qPercent / 100.0;
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const SectionParts& p = sections[k];
     const double* d = &u[k * drawsPerSection];
@@ -146,8 +146,8 @@ std::vector<PartShare> sharesOf(const std::vector<PartSums>& sums, const std::ve
 
 }  // namespace
 
-bool hasSpread(const ToleranceSpec& spec) {
-  return spec.resistorPercent > 0.0 || spec.f0Percent > 0.0 || spec.qPercent > 0.0;
+bool hasSpread(const ToleranceSetup& setup) {
+  return setup.resistorPercent > 0.0 || setup.f0Percent > 0.0 || setup.qPercent > 0.0;
 }
 
 std::optional<double> worstMarginDb(const MaskVerdict& verdict) {
@@ -156,22 +156,22 @@ std::optional<double> worstMarginDb(const MaskVerdict& verdict) {
   return verdict.stopMarginDb;
 }
 
-YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec) {
+YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup) {
   const MaskGrid grid = maskGrid(mask, circuit.total);
   CascadeLevels cascade(grid.omega);
   const std::vector<SectionParts> sections = partsOf(circuit);
-  std::vector<PartSums> sums = sumsOf(sections, spec);
+  std::vector<PartSums> sums = sumsOf(sections, setup);
   const double fi = circuit.clockHz / circuit.ratio / circuit.centreHz;
-  Generator generator(spec.seed);
+  Generator generator(setup.seed);
   std::vector<double> u(sections.size() * drawsPerSection);
   std::vector<SectionShape> shapes(sections.size());
   std::vector<double> margins;
-  margins.reserve(static_cast<std::size_t>(spec.trials));
+  margins.reserve(static_cast<std::size_t>(setup.trials));
   YieldResult result;
-  result.trials = spec.trials;
-  for (int trial = 0; trial < spec.trials; ++trial) {
+  result.trials = setup.trials;
+  for (int trial = 0; trial < setup.trials; ++trial) {
     for (double& draw : u) draw = generator.uniform();
-    shapesOf(sections, u, spec, fi, shapes);
+    shapesOf(sections, u, setup, fi, shapes);
     const MaskVerdict verdict = judgeLevels(mask, grid, cascade.levelsDb(shapes));
     result.met += verdict.met ? 1 : 0;
     const double margin = clamped(worstMarginDb(verdict).value_or(0.0));
@@ -182,17 +182,17 @@ YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const Tolerance
       sums[i].um += u[i] * margin;
     }
   }
-  if (spec.trials <= 0) return result;
-  const double p = static_cast<double>(result.met) / spec.trials;
+  if (setup.trials <= 0) return result;
+  const double p = static_cast<double>(result.met) / setup.trials;
   result.percent = 100.0 * p;
-  result.standardErrorPercent = 100.0 * std::sqrt(p * (1.0 - p) / spec.trials);
+  result.standardErrorPercent = 100.0 * std::sqrt(p * (1.0 - p) / setup.trials);
   result.parts = sharesOf(sums, margins);
   result.fifthPercentileMarginDb = nearestRank(margins, .05);
   result.medianMarginDb = nearestRank(margins, .5);
   return result;
 }
 
-LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec,
+LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup,
                         const std::vector<double>& omega, int trials) {
   const MaskGrid grid = maskGrid(mask, circuit.total);
   // The mask's grid first, whose maximum normalises, then the points asked for.
@@ -201,14 +201,14 @@ LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const Toleranc
   CascadeLevels cascade(points);
   const std::vector<SectionParts> sections = partsOf(circuit);
   const double fi = circuit.clockHz / circuit.ratio / circuit.centreHz;
-  Generator generator(spec.seed);
+  Generator generator(setup.seed);
   std::vector<double> u(sections.size() * drawsPerSection);
   std::vector<SectionShape> shapes(sections.size());
   const std::size_t count = static_cast<std::size_t>(std::max(trials, 1));
   std::vector<std::vector<double>> levels(omega.size(), std::vector<double>(count));
   for (std::size_t trial = 0; trial < count; ++trial) {
     for (double& draw : u) draw = generator.uniform();
-    shapesOf(sections, u, spec, fi, shapes);
+    shapesOf(sections, u, setup, fi, shapes);
     const std::vector<double>& all = cascade.levelsDb(shapes);
     const std::size_t judged = grid.omega.empty() ? all.size() : grid.omega.size();
     const double peak = *std::max_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(judged));
@@ -222,18 +222,18 @@ LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const Toleranc
   return spread;
 }
 
-std::vector<YieldRow> yieldTable(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec) {
+std::vector<YieldRow> yieldTable(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup) {
   std::vector<double> tolerances(std::begin(standardTolerances), std::end(standardTolerances));
-  if (spec.resistorPercent > 0.0 &&
-      std::find(tolerances.begin(), tolerances.end(), spec.resistorPercent) == tolerances.end()) {
-    tolerances.push_back(spec.resistorPercent);
+  if (setup.resistorPercent > 0.0 &&
+      std::find(tolerances.begin(), tolerances.end(), setup.resistorPercent) == tolerances.end()) {
+    tolerances.push_back(setup.resistorPercent);
     std::sort(tolerances.begin(), tolerances.end());
   }
   std::vector<YieldRow> rows;
   for (double tolerance : tolerances) {
-    ToleranceSpec at = spec;
+    ToleranceSetup at = setup;
     at.resistorPercent = tolerance;
-    rows.push_back({tolerance, spec.trials, monteCarlo(circuit, mask, at).percent});
+    rows.push_back({tolerance, setup.trials, monteCarlo(circuit, mask, at).percent});
   }
   return rows;
 }

@@ -30,7 +30,7 @@ namespace manualetto {
 inline constexpr int defaultTrials = 10000;
 inline constexpr std::uint64_t defaultSeed = 1;
 
-struct ToleranceSpec {
+struct ToleranceSetup {
   double resistorPercent = 0;          // ±T %
   double f0Percent = 0, qPercent = 0;  // ±P % of the chip's spread
   int trials = defaultTrials;
@@ -38,8 +38,8 @@ struct ToleranceSpec {
 };
 
 // hasSpread: whether anything is drawn at all.
-// Example: hasSpread(ToleranceSpec{}) == false.
-bool hasSpread(const ToleranceSpec& spec);
+// Example: hasSpread(ToleranceSetup{}) == false.
+bool hasSpread(const ToleranceSetup& setup);
 
 // worstMarginDb: the smaller of the verdict's margins (the one it has), or
 // nullopt without either.
@@ -68,12 +68,12 @@ struct YieldResult {
 };
 
 // monteCarlo: the yield of `circuit` against `mask` (normalised to the
-// circuit's centre) under `spec`; the worst margins of the circuits judged,
+// circuit's centre) under `setup`; the worst margins of the circuits judged,
 // their median and 5th percentile (nearest rank), and the parts that move
-// them. A spec without spread judges the nominal circuit `trials` times.
+// them. A setup without spread judges the nominal circuit `trials` times.
 // Example: a circuit whose every margin is above 1 dB has a yield of 100 %
 // at ±0.01 %.
-YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec);
+YieldResult monteCarlo(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup);
 
 // The spread of the circuits of the analysis at some frequencies: at each,
 // the 5th and the 95th percentile (nearest rank) of their levels in dB,
@@ -86,7 +86,7 @@ struct LevelSpread {
 // levelSpread: the spread of the first `trials` circuits of monteCarlo
 // (the same seed draws the same circuits) at the frequencies `omega`.
 // Example: without spread, low and high are the nominal circuit's levels.
-LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec,
+LevelSpread levelSpread(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup,
                         const std::vector<double>& omega, int trials);
 
 // The tolerances of the table of yields, in %.
@@ -98,12 +98,12 @@ struct YieldRow {
   double percent = 0;
 };
 
-// yieldTable: the yield at each standard tolerance and at the spec's own
+// yieldTable: the yield at each standard tolerance and at the setup's own
 // when it is not one of them (when it is above 0), ascending, each with
-// the spec's chip spread, trials and seed.
-// Example: for spec.resistorPercent .3 the table has 8 rows, the fourth
+// the setup's chip spread, trials and seed.
+// Example: for setup.resistorPercent .3 the table has 8 rows, the fourth
 // at .3 %.
-std::vector<YieldRow> yieldTable(const Circuit& circuit, const Mask& mask, const ToleranceSpec& spec);
+std::vector<YieldRow> yieldTable(const Circuit& circuit, const Mask& mask, const ToleranceSetup& setup);
 
 // loosestTolerance: the largest standard tolerance of the rows whose yield
 // reaches `targetPercent`, or nullopt when none does.

@@ -25,16 +25,16 @@ struct Plan {
   std::optional<double> attenuationDb;
 };
 
-std::vector<Plan> plansOf(const YieldDesignSpec& spec, const RequirementFigures& figures) {
+std::vector<Plan> plansOf(const YieldDesignSetup& setup, const RequirementFigures& figures) {
   std::vector<double> ripples;
-  if (spec.designRippleDb) {
-    ripples.push_back(*spec.designRippleDb);
+  if (setup.designRippleDb) {
+    ripples.push_back(*setup.designRippleDb);
   } else {
     for (double divisor : rippleDivisors) ripples.push_back(figures.rippleDb / divisor);
   }
   std::vector<Plan> plans;
   for (const ResponseOrder& order : responseOrders(figures)) {
-    if (!order.poles || (spec.response && order.response != *spec.response)) continue;
+    if (!order.poles || (setup.response && order.response != *setup.response)) continue;
     for (int n = *order.poles; n <= std::min(*order.poles + extraOrders, maxPoles); ++n) {
       for (double ripple : ripples) {
         if (order.response != Response::Elliptic) {
@@ -60,7 +60,7 @@ Made madeOf(const Plan& plan, double qbp) {
   if (plan.response == Response::Chebyshev) {
     return {chebyshevPathScript(plan.n, plan.rippleDb, qbp), chebyshevPathDesign(plan.n, plan.rippleDb, qbp)};
   }
-  PrototypeSpec prototype;
+  PrototypeSetup prototype;
   prototype.response = plan.response;
   prototype.poles = plan.n;
   prototype.rippleDb = plan.rippleDb;
@@ -80,7 +80,7 @@ YieldCandidate candidateOf(const Plan& plan) {
 }
 
 // The yield of one plan, or nullopt when its ideal design misses the mask.
-std::optional<YieldCandidate> tryPlan(const Plan& plan, const YieldDesignSpec& spec, const RequirementFigures& figures,
+std::optional<YieldCandidate> tryPlan(const Plan& plan, const YieldDesignSetup& setup, const RequirementFigures& figures,
                                       const Mask& mask) {
   YieldCandidate candidate = candidateOf(plan);
   const Made made = madeOf(plan, figures.qbp);
@@ -91,20 +91,20 @@ std::optional<YieldCandidate> tryPlan(const Plan& plan, const YieldDesignSpec& s
   const DesignResponse design = designResponse(*made.design);
   candidate.ideal = checkMask(design.cascade.total, mask);
   if (!candidate.ideal.met) return std::nullopt;
-  CircuitSpec circuitSpec;
-  circuitSpec.centreHz = figures.f0;
-  circuitSpec.ratio = spec.ratio;
-  circuitSpec.series = spec.series;
+  CircuitSetup circuitSetup;
+  circuitSetup.centreHz = figures.f0;
+  circuitSetup.ratio = setup.ratio;
+  circuitSetup.series = setup.series;
   try {
-    MaskSearch search = searchForMask(design, circuitSpec, mask);
+    MaskSearch search = searchForMask(design, circuitSetup, mask);
     candidate.nominal = search.after;
     candidate.circuit = std::move(search.circuit);
   } catch (const Refusal& refusal) {
     candidate.refusal = refusal.what();
     return candidate;
   }
-  candidate.yield = monteCarlo(candidate.circuit, mask, spec.tolerance);
-  candidate.reached = candidate.yield.percent >= spec.targetPercent;
+  candidate.yield = monteCarlo(candidate.circuit, mask, setup.tolerance);
+  candidate.reached = candidate.yield.percent >= setup.targetPercent;
   candidate.script = made.script;
   return candidate;
 }
@@ -113,22 +113,22 @@ bool built(const YieldCandidate& c) { return c.refusal.empty(); }
 
 }  // namespace
 
-YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& progress) {
-  const RequirementFigures figures = requirementFigures(spec.maskHz);
-  const std::vector<Plan> plans = plansOf(spec, figures);
+YieldDesign designForYield(const YieldDesignSetup& setup, const YieldProgress& progress) {
+  const RequirementFigures figures = requirementFigures(setup.maskHz);
+  const std::vector<Plan> plans = plansOf(setup, figures);
   if (plans.empty()) {
-    throw Refusal(std::string(spec.response ? "questa risposta non rispetta" : "nessuna risposta rispetta") +
+    throw Refusal(std::string(setup.response ? "questa risposta non rispetta" : "nessuna risposta rispetta") +
                   " questi requisiti con n fino a " + std::to_string(maxPoles) + " poli");
   }
   YieldDesign result;
   result.centreHz = figures.f0;
   result.qbp = figures.qbp;
-  const Mask mask = normalisedMask(spec.maskHz, figures.f0);
+  const Mask mask = normalisedMask(setup.maskHz, figures.f0);
   std::optional<int> reachedAt;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     if (reachedAt && plans[i].n > *reachedAt) break;
     if (progress) progress(static_cast<int>(i), static_cast<int>(plans.size()));
-    auto candidate = tryPlan(plans[i], spec, figures, mask);
+    auto candidate = tryPlan(plans[i], setup, figures, mask);
     if (!candidate) {
       ++result.withoutMask;
       continue;
@@ -151,15 +151,15 @@ YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& pro
   }
   if (result.closest) {
     const YieldCandidate& closest = result.tried[*result.closest];
-    result.closestTolerances = yieldTable(closest.circuit, mask, spec.tolerance);
-    result.toleranceNeeded = loosestTolerance(result.closestTolerances, spec.targetPercent);
+    result.closestTolerances = yieldTable(closest.circuit, mask, setup.tolerance);
+    result.toleranceNeeded = loosestTolerance(result.closestTolerances, setup.targetPercent);
   }
   return result;
 }
 
-RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSpec& spec) {
+RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSetup& setup) {
   RequirementsFile file;
-  const Mask& mask = spec.maskHz;
+  const Mask& mask = setup.maskHz;
   file.band = std::vector<double>{mask.band->first, mask.band->second};
   file.stopEdges = mask.stopEdges;
   file.rippleDb = mask.rippleDb;
@@ -170,14 +170,14 @@ RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSpec&
   file.poles = chosen.n;
   file.designRippleDb = chosen.designRippleDb;
   file.designAttenuationDb = chosen.designAttenuationDb;
-  file.series = std::string(seriesName(spec.series));
-  file.ratio = std::to_string(spec.ratio);
-  file.tolerancePercent = spec.tolerance.resistorPercent;
-  if (spec.tolerance.f0Percent > 0.0) file.f0SpreadPercent = spec.tolerance.f0Percent;
-  if (spec.tolerance.qPercent > 0.0) file.qSpreadPercent = spec.tolerance.qPercent;
-  file.trials = spec.tolerance.trials;
-  file.seed = static_cast<int>(spec.tolerance.seed);
-  file.yieldPercent = spec.targetPercent;
+  file.series = std::string(seriesName(setup.series));
+  file.ratio = std::to_string(setup.ratio);
+  file.tolerancePercent = setup.tolerance.resistorPercent;
+  if (setup.tolerance.f0Percent > 0.0) file.f0SpreadPercent = setup.tolerance.f0Percent;
+  if (setup.tolerance.qPercent > 0.0) file.qSpreadPercent = setup.tolerance.qPercent;
+  file.trials = setup.tolerance.trials;
+  file.seed = static_cast<int>(setup.tolerance.seed);
+  file.yieldPercent = setup.targetPercent;
   return file;
 }
 

@@ -31,18 +31,18 @@
 
 #include "manualetto/circuit/mask_search.h"
 #include "manualetto/circuit/tolerance.h"
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 #include "manualetto/response/requirements_file.h"
 
 namespace manualetto {
 
-struct YieldDesignSpec {
+struct YieldDesignSetup {
   Mask maskHz;                           // with a band; its ripple R and attenuation A
   std::optional<double> designRippleDb;  // only this RD
   std::optional<Response> response;      // only this response
   Series series = Series::E96;
   int ratio = 100;
-  ToleranceSpec tolerance;
+  ToleranceSetup tolerance;
   double targetPercent = 95;
 };
 
@@ -73,12 +73,12 @@ struct YieldDesign {
 // The progress of a search: candidates done, of how many at most.
 using YieldProgress = std::function<void(int done, int total)>;
 
-// designForYield: the search of the spec. Refusal (Italian) when no
+// designForYield: the search of the setup. Refusal (Italian) when no
 // response has an n up to 20 for the mask.
 // Example: for 900 to 1100 Hz within .5 dB and 40 dB at 700 and 1400 Hz,
 // with E96 at ±0.1 %, the recommended design is an elliptic one of 3
 // sections, its design ripple .25 dB.
-YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& progress = {});
+YieldDesign designForYield(const YieldDesignSetup& setup, const YieldProgress& progress = {});
 
 // designChoices: the requirements file of the recommended design: the
 // mask in Hz and f0, the response, n, the design ripple and attenuation,
@@ -88,6 +88,6 @@ YieldDesign designForYield(const YieldDesignSpec& spec, const YieldProgress& pro
 // Needs a recommended design.
 // Example: for an elliptic of 3 poles at ±0.1 % with E96 the file has
 // risposta = ellittico, n = 3, serie = E96 and tolleranza = 0.1.
-RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSpec& spec);
+RequirementsFile designChoices(const YieldDesign& design, const YieldDesignSetup& setup);
 
 }  // namespace manualetto

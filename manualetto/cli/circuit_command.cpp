@@ -51,7 +51,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // The picture of a circuit, with the lines of its verdict and yield.
 Figure pictureOf(const DesignResponse& design, const Circuit& circuit, const std::optional<Mask>& mask,
-                 const std::optional<YieldResult>& yield, const ToleranceSpec& tolerance) {
+                 const std::optional<YieldResult>& yield, const ToleranceSetup& tolerance) {
   CircuitDrawing drawing;
   drawing.title = design.title;
   drawing.ideal = design.cascade.total;
@@ -67,7 +67,7 @@ Figure pictureOf(const DesignResponse& design, const Circuit& circuit, const std
                               " la maschera: " + marginsText(built) + ".");
   }
   if (mask && yield) {
-    ToleranceSpec few = tolerance;
+    ToleranceSetup few = tolerance;
     drawing.spread = levelSpread(circuit, *mask, few, circuitPoints(design.range, design.passEdges),
                                  std::min(pictureTrials, tolerance.trials));
     const std::vector<std::string> lines = linesOf(yieldLines(*yield, tolerance));
@@ -82,7 +82,7 @@ Figure pictureOf(const DesignResponse& design, const Circuit& circuit, const std
 // the yield, the table of the resistors, or the table of yields.
 std::string maskText(const MaskSearch& search, const Mask& mask, const Request& request,
                      const CircuitJudgement& judgement, std::optional<YieldResult>& yield) {
-  const ToleranceSpec tolerance = toleranceSpecOf(request);
+  const ToleranceSetup tolerance = toleranceSetupOf(request);
   if (hasSpread(tolerance) && !request.yieldTable) yield = monteCarlo(search.circuit, mask, tolerance);
   if (request.yieldTable) return yieldTableText(yieldTable(search.circuit, mask, tolerance));
   if (request.table) return circuitTable(search.circuit);
@@ -113,39 +113,39 @@ std::optional<Mask> requestMask(const Request& request) {
   return request.centreHz ? normalisedMask(mask, static_cast<double>(*request.centreHz)) : mask;
 }
 
-CircuitSpec circuitSpecOf(const Request& request) {
-  CircuitSpec spec;
-  spec.centreHz = static_cast<double>(request.centreHz.value_or(0.0L));
-  if (request.clockHz) spec.clockHz = static_cast<double>(*request.clockHz);
-  spec.ratio = request.clockRatio;
-  spec.series = request.series;
-  spec.gain = static_cast<double>(request.gain);
-  return spec;
+CircuitSetup circuitSetupOf(const Request& request) {
+  CircuitSetup setup;
+  setup.centreHz = static_cast<double>(request.centreHz.value_or(0.0L));
+  if (request.clockHz) setup.clockHz = static_cast<double>(*request.clockHz);
+  setup.ratio = request.clockRatio;
+  setup.series = request.series;
+  setup.gain = static_cast<double>(request.gain);
+  return setup;
 }
 
-ToleranceSpec toleranceSpecOf(const Request& request) {
-  ToleranceSpec spec;
-  spec.resistorPercent = static_cast<double>(request.tolerancePercent.value_or(0.0L));
-  spec.f0Percent = static_cast<double>(request.f0SpreadPercent);
-  spec.qPercent = static_cast<double>(request.qSpreadPercent);
-  spec.trials = request.trials;
-  spec.seed = request.seed;
-  return spec;
+ToleranceSetup toleranceSetupOf(const Request& request) {
+  ToleranceSetup setup;
+  setup.resistorPercent = static_cast<double>(request.tolerancePercent.value_or(0.0L));
+  setup.f0Percent = static_cast<double>(request.f0SpreadPercent);
+  setup.qPercent = static_cast<double>(request.qSpreadPercent);
+  setup.trials = request.trials;
+  setup.seed = request.seed;
+  return setup;
 }
 
 CircuitOutput circuitOutput(const DesignResponse& design, const Request& request) {
   CircuitOutput output;
   const std::optional<Mask> mask = requestMask(request);
-  const ToleranceSpec tolerance = toleranceSpecOf(request);
+  const ToleranceSetup tolerance = toleranceSetupOf(request);
   if (!mask) {
-    const Circuit circuit = buildCircuit(design, circuitSpecOf(request));
+    const Circuit circuit = buildCircuit(design, circuitSetupOf(request));
     const CircuitJudgement judgement = judgementOf(design, circuit, request, mask);
     output.text = request.table ? circuitTable(circuit) : circuitPage(circuit, judgement);
     if (!request.netlist.empty()) output.netlist = netlistText(circuit);
     if (!request.output.empty()) output.figure = pictureOf(design, circuit, mask, std::nullopt, tolerance);
     return output;
   }
-  const MaskSearch search = searchForMask(design, circuitSpecOf(request), *mask);
+  const MaskSearch search = searchForMask(design, circuitSetupOf(request), *mask);
   const CircuitJudgement judgement = judgementOf(design, search.circuit, request, mask);
   if (request.verify && !judgement.circuit->met) output.status = 1;
   std::optional<YieldResult> yield;

@@ -34,15 +34,15 @@ Mask maskAsGiven(const Request& request);
 // Example: --banda 900 1100 with f0 = 994.99 gives the band (.9045, 1.1055).
 std::optional<Mask> requestMask(const Request& request);
 
-// circuitSpecOf: what the request's --f0, --clock, --rapporto, --serie and
+// circuitSetupOf: what the request's --f0, --clock, --rapporto, --serie and
 // --guadagno ask the circuit to be built with.
-// Example: circuitSpecOf(circuito --f0 1000).ratio == 100.
-CircuitSpec circuitSpecOf(const Request& request);
+// Example: circuitSetupOf(circuito --f0 1000).ratio == 100.
+CircuitSetup circuitSetupOf(const Request& request);
 
-// toleranceSpecOf: the tolerance of --tolleranza, --dispersione-f0 and -q,
+// toleranceSetupOf: the tolerance of --tolleranza, --dispersione-f0 and -q,
 // --prove and --seme.
-// Example: toleranceSpecOf(circuito --f0 1000).trials == 10000.
-ToleranceSpec toleranceSpecOf(const Request& request);
+// Example: toleranceSetupOf(circuito --f0 1000).trials == 10000.
+ToleranceSetup toleranceSetupOf(const Request& request);
 
 // circuitOutput: the output of `circuito` for a design read from a
 // transcript (circuit.h says how the circuit is chosen, circuit_page.h and

@@ -46,7 +46,7 @@ namespace {
 
 // ---------------------------------------------------------------- the request's figures
 
-PrototypeSpec prototypeOf(const Request& request) {
+PrototypeSetup prototypeOf(const Request& request) {
   return {request.response, request.poles, request.rippleDb, request.attenuationDb, request.norm};
 }
 
@@ -112,15 +112,15 @@ DesignResponse designOfInput(const Request& request) {
                    " passabanda uscirebbe dalla singola precisione nei suoi conti: il copione non si può dare");
 }
 
-std::string prototypeText(const PrototypeSpec& spec, bool script, long double qbp) {
-  const PrototypeTable table = prototypeTable(spec);
+std::string prototypeText(const PrototypeSetup& setup, bool script, long double qbp) {
+  const PrototypeTable table = prototypeTable(setup);
   if (!fitsPassabanda(table)) {
     throw UsageError(
         "la tabella non si può dare a passabanda: i suoi valori escono dalla "
         "singola precisione (oltre 3.4E+38 o sotto 1.2E-38) o Ωs non si distingue da 1");
   }
   if (script && (!conversionFits(table.poles, qbp) || !conversionFits(table.zeros, qbp))) refuseScript(qbp);
-  return script ? scriptText(table, spec.poles, qbp) : tablePage(spec, table);
+  return script ? scriptText(table, setup.poles, qbp) : tablePage(setup, table);
 }
 
 Outcome helpCommand(const Request&) { return {std::string(helpText())}; }
@@ -144,33 +144,33 @@ std::string requirementsScript(const RequirementFigures& figures, const Response
   }
   if (order.response == Response::Chebyshev) {
     const double ripple = designRipple(figures);
-    const PrototypeTable table = prototypeTable(orderSpec(figures, order));
+    const PrototypeTable table = prototypeTable(orderSetup(figures, order));
     if (!chebyshevPathFits(table.poles, ripple, figures.qbp)) {
       throw UsageError("con r=" + typedNumber(ripple) + " dB e QBP=" + typedNumber(figures.qbp) +
                        " passabanda uscirebbe dalla singola precisione nei suoi conti: il copione non si può dare");
     }
     return chebyshevPathScript(*order.poles, ripple, figures.qbp);
   }
-  return prototypeText(orderSpec(figures, order), true, figures.qbp);
+  return prototypeText(orderSetup(figures, order), true, figures.qbp);
 }
 
-YieldDesignSpec yieldDesignSpecOf(const Request& request) {
-  YieldDesignSpec spec;
-  spec.maskHz = maskAsGiven(request);
-  if (request.designRippleDb) spec.designRippleDb = static_cast<double>(*request.designRippleDb);
-  spec.response = request.scriptResponse;
-  spec.series = request.series;
-  spec.ratio = request.clockRatio;
-  spec.tolerance = toleranceSpecOf(request);
-  spec.targetPercent = static_cast<double>(request.yieldPercent);
-  return spec;
+YieldDesignSetup yieldDesignSetupOf(const Request& request) {
+  YieldDesignSetup setup;
+  setup.maskHz = maskAsGiven(request);
+  if (request.designRippleDb) setup.designRippleDb = static_cast<double>(*request.designRippleDb);
+  setup.response = request.scriptResponse;
+  setup.series = request.series;
+  setup.ratio = request.clockRatio;
+  setup.tolerance = toleranceSetupOf(request);
+  setup.targetPercent = static_cast<double>(request.yieldPercent);
+  return setup;
 }
 
 // What specifiche --tolleranza --salva writes: the file it read, if any,
 // with the recommended design's requirements and choices.
-RequirementsFile savedChoices(const Request& request, const YieldDesign& design, const YieldDesignSpec& spec) {
+RequirementsFile savedChoices(const Request& request, const YieldDesign& design, const YieldDesignSetup& setup) {
   RequirementsFile file = request.requirements.value_or(RequirementsFile{});
-  const RequirementsFile chosen = designChoices(design, spec);
+  const RequirementsFile chosen = designChoices(design, setup);
   for (const RequirementsKey& key : requirementsKeys()) {
     std::visit([&](auto member) { if (chosen.*member) file.*member = chosen.*member; }, key.field);
   }
@@ -180,23 +180,23 @@ RequirementsFile savedChoices(const Request& request, const YieldDesign& design,
 // specifiche --tolleranza: the search for a design that meets the mask
 // built; exit 1, and no script, when no candidate reaches the yield.
 Outcome yieldDesignCommand(const Request& request) {
-  const YieldDesignSpec spec = yieldDesignSpecOf(request);
+  const YieldDesignSetup setup = yieldDesignSetupOf(request);
   ProgressLine progress("progetto per la resa");
-  const YieldDesign design = designForYield(spec, [&](int done, int total) { progress.show(done, total); });
+  const YieldDesign design = designForYield(setup, [&](int done, int total) { progress.show(done, total); });
   progress.clear();
   Outcome outcome;
   if (!design.recommended) {
     outcome.status = 1;
-    if (request.script || request.table) outcome.message = yieldFailureText(design, spec);
+    if (request.script || request.table) outcome.message = yieldFailureText(design, setup);
   }
   if (design.recommended && !request.savePath.empty()) {
-    writeWholeFile(request.savePath, requirementsText(savedChoices(request, design, spec)));
+    writeWholeFile(request.savePath, requirementsText(savedChoices(request, design, setup)));
   }
   if (request.script) {
     if (design.recommended) outcome.text = design.tried[*design.recommended].script;
     return outcome;
   }
-  outcome.text = request.table ? yieldDesignTable(design) : yieldDesignPage(design, spec);
+  outcome.text = request.table ? yieldDesignTable(design) : yieldDesignPage(design, setup);
   return outcome;
 }
 

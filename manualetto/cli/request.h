@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "manualetto/circuit/preferred_values.h"
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 #include "manualetto/response/requirements_file.h"
 
 namespace manualetto {

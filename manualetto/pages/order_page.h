@@ -6,7 +6,7 @@
 #include <string>
 
 #include "manualetto/prototype/filter_order.h"
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 
 namespace manualetto {
 

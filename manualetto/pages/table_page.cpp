@@ -21,9 +21,9 @@ std::string responseName(Response response) {
   return "";
 }
 
-void titleLine(Page& page, const PrototypeSpec& spec) {
-  page.line("Passabasso prototipo " + responseName(spec.response) + ", n=" +
-            std::to_string(spec.poles) + " poli");
+void titleLine(Page& page, const PrototypeSetup& setup) {
+  page.line("Passabasso prototipo " + responseName(setup.response) + ", n=" +
+            std::to_string(setup.poles) + " poli");
 }
 
 void besselNormLine(Page& page, BesselNorm norm) {
@@ -41,33 +41,33 @@ void besselNormLine(Page& page, BesselNorm norm) {
   }
 }
 
-void rippleLine(Page& page, const PrototypeSpec& spec) {
+void rippleLine(Page& page, const PrototypeSetup& setup) {
   page.text("Normalizzazione: ondulazione r=", PrintSep::Semicolon);
-  page.number(spec.rippleDb, PrintSep::Semicolon);
+  page.number(setup.rippleDb, PrintSep::Semicolon);
   page.line("dB fino a Ω=1");
 }
 
-void normLines(Page& page, const PrototypeSpec& spec, const PrototypeTable& table) {
-  switch (spec.response) {
+void normLines(Page& page, const PrototypeSetup& setup, const PrototypeTable& table) {
+  switch (setup.response) {
     case Response::Butterworth:
-      if (spec.rippleDb > 0.0L) {
+      if (setup.rippleDb > 0.0L) {
         page.text("Normalizzazione: attenuazione r=", PrintSep::Semicolon);
-        page.number(spec.rippleDb, PrintSep::Semicolon);
+        page.number(setup.rippleDb, PrintSep::Semicolon);
         page.line("dB a Ω=1, come il conto di ordine");
       } else {
         page.line("Normalizzazione: -3 dB a Ω=1");
       }
       return;
     case Response::Chebyshev:
-      rippleLine(page, spec);
+      rippleLine(page, setup);
       return;
     case Response::Bessel:
-      besselNormLine(page, spec.norm);
+      besselNormLine(page, setup.norm);
       return;
     case Response::Elliptic:
-      rippleLine(page, spec);
+      rippleLine(page, setup);
       page.text("attenuazione di almeno", PrintSep::Semicolon);
-      page.number(spec.attenuationDb, PrintSep::Semicolon);
+      page.number(setup.attenuationDb, PrintSep::Semicolon);
       page.text("dB da Ωs=", PrintSep::Semicolon);
       page.number(*table.stopBandEdge, PrintSep::Semicolon);
       page.line("in poi");
@@ -85,10 +85,10 @@ void cellLines(Page& page, const CellList& cells) {
   for (const auto& cell : cells) page.cellLine(cell.omega, cell.q);
 }
 
-void hintLines(Page& page, const PrototypeSpec& spec, const PrototypeTable& table) {
-  page.line("In passabanda, percorso manuale: poli= " + std::to_string(spec.poles) +
+void hintLines(Page& page, const PrototypeSetup& setup, const PrototypeTable& table) {
+  page.line("In passabanda, percorso manuale: poli= " + std::to_string(setup.poles) +
             ", poi Ωn e Qn di ogni cella.");
-  if (spec.poles % 2 != 0) page.line("La cella con Qn= .5 è il polo reale.");
+  if (setup.poles % 2 != 0) page.line("La cella con Qn= .5 è il polo reale.");
   if (!table.zeros.empty()) {
     page.line("Gli zeri in un secondo giro: poli= " + std::to_string(2 * table.zeros.size()) +
               ", poi Ωn e Qn di ogni zero.");
@@ -99,17 +99,17 @@ void hintLines(Page& page, const PrototypeSpec& spec, const PrototypeTable& tabl
 
 // ---------------------------------------------------------------- the page
 
-std::string tablePage(const PrototypeSpec& spec, const PrototypeTable& table) {
+std::string tablePage(const PrototypeSetup& setup, const PrototypeTable& table) {
   Page page;
-  titleLine(page, spec);
-  normLines(page, spec, table);
+  titleLine(page, setup);
+  normLines(page, setup, table);
   page.line("Poli (" + cellCount(table.poles.size()) + "):");
   cellLines(page, table.poles);
   if (!table.zeros.empty()) {
     page.line("Zeri sull'asse jΩ (" + cellCount(table.zeros.size()) + ", Qn=1000000):");
     cellLines(page, table.zeros);
   }
-  hintLines(page, spec, table);
+  hintLines(page, setup, table);
   return page.text();
 }
 

@@ -17,6 +17,6 @@ namespace manualetto {
 // tablePage: the table text, UTF-8, each line ended by "\n".
 // Example (butterworth 2): a title, the normalisation "-3 dB a Ω=1", the
 // header of the poles, the line "Ωn= 1         Qn= .7071068 " and a hint.
-std::string tablePage(const PrototypeSpec& spec, const PrototypeTable& table);
+std::string tablePage(const PrototypeSetup& setup, const PrototypeTable& table);
 
 }  // namespace manualetto

@@ -76,21 +76,21 @@ std::string partName(const PartShare& part) {
   return part.part + " della sezione " + section;
 }
 
-std::string yieldLines(const YieldResult& result, const ToleranceSpec& spec) {
+std::string yieldLines(const YieldResult& result, const ToleranceSetup& setup) {
   std::string text = "Tolleranza: ";
-  if (spec.resistorPercent > 0.0) {
-    text += "ogni resistore entro ±" + percentFigure(spec.resistorPercent) + " % (uniforme, indipendente)";
+  if (setup.resistorPercent > 0.0) {
+    text += "ogni resistore entro ±" + percentFigure(setup.resistorPercent) + " % (uniforme, indipendente)";
   } else {
     text += "resistori esatti";
   }
-  if (spec.f0Percent > 0.0 || spec.qPercent > 0.0) {
-    text += ";\n  f0 e Q di ogni sezione anche entro ±" + percentFigure(spec.f0Percent) + " % e ±" +
-            percentFigure(spec.qPercent) + " % per il chip";
+  if (setup.f0Percent > 0.0 || setup.qPercent > 0.0) {
+    text += ";\n  f0 e Q di ogni sezione anche entro ±" + percentFigure(setup.f0Percent) + " % e ±" +
+            percentFigure(setup.qPercent) + " % per il chip";
   }
   text += "; clock esatto.\n";
   text += "Resa: " + printed("%.2f", result.percent) + " % dei " + std::to_string(result.trials) +
           " circuiti rispetta la maschera (±" + printed("%.2f", result.standardErrorPercent) + " punti, seme " +
-          std::to_string(spec.seed) + ").\n";
+          std::to_string(setup.seed) + ").\n";
   text += "Margine peggiore dei circuiti: mediana " + decibelText(result.medianMarginDb) + ", 5° percentile " +
           decibelText(result.fifthPercentileMarginDb) + ".\n";
   const std::size_t shown = std::min<std::size_t>(5, result.parts.size());
@@ -102,7 +102,7 @@ std::string yieldLines(const YieldResult& result, const ToleranceSpec& spec) {
       text += name + printed("%5.1f", result.parts[i].sharePercent) + " %\n";
     }
   }
-  if (spec.resistorPercent > 0.0) text += "R1 e Rg fissano solo il guadagno: non muovono il margine.\n";
+  if (setup.resistorPercent > 0.0) text += "R1 e Rg fissano solo il guadagno: non muovono il margine.\n";
   return text;
 }
 
@@ -161,17 +161,17 @@ std::string candidateRow(const YieldCandidate& c, bool recommended) {
   return row + "\n";
 }
 
-std::string askedLines(const YieldDesign& design, const YieldDesignSpec& spec) {
-  const Mask& m = spec.maskHz;
-  std::string text = "Progetto per la resa: resistori " + std::string(seriesName(spec.series)) + " entro ±" +
-                     percentFigure(spec.tolerance.resistorPercent) + " %";
-  if (spec.tolerance.f0Percent > 0.0 || spec.tolerance.qPercent > 0.0) {
-    text += ", f0 e Q del chip entro ±" + percentFigure(spec.tolerance.f0Percent) + " % e ±" +
-            percentFigure(spec.tolerance.qPercent) + " %";
+std::string askedLines(const YieldDesign& design, const YieldDesignSetup& setup) {
+  const Mask& m = setup.maskHz;
+  std::string text = "Progetto per la resa: resistori " + std::string(seriesName(setup.series)) + " entro ±" +
+                     percentFigure(setup.tolerance.resistorPercent) + " %";
+  if (setup.tolerance.f0Percent > 0.0 || setup.tolerance.qPercent > 0.0) {
+    text += ", f0 e Q del chip entro ±" + percentFigure(setup.tolerance.f0Percent) + " % e ±" +
+            percentFigure(setup.tolerance.qPercent) + " %";
   }
-  text += ",\nrapporto " + std::to_string(spec.ratio) + ", " + std::to_string(spec.tolerance.trials) +
-          " circuiti per candidato (seme " + std::to_string(spec.tolerance.seed) + "), resa voluta " +
-          percentFigure(spec.targetPercent) + " %.\n";
+  text += ",\nrapporto " + std::to_string(setup.ratio) + ", " + std::to_string(setup.tolerance.trials) +
+          " circuiti per candidato (seme " + std::to_string(setup.tolerance.seed) + "), resa voluta " +
+          percentFigure(setup.targetPercent) + " %.\n";
   text += "Maschera: da " + typed(m.band->first) + " a " + typed(m.band->second) + " Hz entro " + typed(m.rippleDb) +
           " dB, almeno " + typed(m.attenuationDb) + " dB a";
   for (std::size_t i = 0; i < m.stopEdges.size(); ++i) text += (i == 0 ? " " : " e a ") + typed(m.stopEdges[i]);
@@ -191,8 +191,8 @@ std::string orderedRows(const YieldDesign& design, const std::function<std::stri
 
 }  // namespace
 
-std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& spec) {
-  const std::string target = percentFigure(spec.targetPercent) + " %";
+std::string yieldFailureText(const YieldDesign& design, const YieldDesignSetup& setup) {
+  const std::string target = percentFigure(setup.targetPercent) + " %";
   const std::string none = "Nessun candidato raggiunge il " + target + " di resa";
   if (!design.closest) return wrapped(none + ": nessuno si costruisce con questi resistori.");
   const YieldCandidate& c = design.tried[*design.closest];
@@ -202,7 +202,7 @@ std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& s
     text += " Lo stesso circuito raggiunge il " + target + " con resistori entro ±" +
             percentFigure(*design.toleranceNeeded) + " %.";
   } else if (!c.nominal.met) {
-    text += " Nemmeno i valori nominali rispettano la maschera: con la serie " + std::string(seriesName(spec.series)) +
+    text += " Nemmeno i valori nominali rispettano la maschera: con la serie " + std::string(seriesName(setup.series)) +
             " i resistori non arrivano; servono una serie più fine, un altro rapporto o una maschera più larga.";
   } else {
     text += " Nemmeno con resistori entro ±" + percentFigure(standardTolerances[0]) +
@@ -212,8 +212,8 @@ std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& s
   return wrapped(text);
 }
 
-std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSpec& spec) {
-  std::string page = askedLines(design, spec) + "\n";
+std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSetup& setup) {
+  std::string page = askedLines(design, setup) + "\n";
   page += "Candidati provati, in ordine di sezioni (il margine del circuito nominale, con\n"
           "i resistori scelti per la maschera; la resa del Monte Carlo):\n\n";
   page += " risposta     n   ripple    att.   sez.   marg. bp  marg. ba      resa\n";
@@ -223,15 +223,15 @@ std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSpec& sp
                     " altri candidati scartati: il loro progetto ideale non rispetta la maschera.)");
   }
   page += "\n";
-  if (!design.recommended) return page + yieldFailureText(design, spec);
+  if (!design.recommended) return page + yieldFailureText(design, setup);
   const YieldCandidate& c = design.tried[*design.recommended];
   page += wrapped("Raccomandato (*), " + std::to_string(c.circuit.sections.size()) + " sezioni: " + candidateName(c) +
                   ". Resa " + printed("%.2f", c.yield.percent) + " % (±" + printed("%.2f", c.yield.standardErrorPercent) +
                   " punti); margine peggiore dei circuiti al 5° percentile " +
                   decibelText(c.yield.fifthPercentileMarginDb) + "; il circuito nominale ha " + marginsText(c.nominal) + ".");
   page += wrapped("Con --copione il suo copione per passabanda; circuito ne fa gli stessi resistori con --f0 " +
-                  printed("%.17g", design.centreHz) + " --serie " + std::string(seriesName(spec.series)) +
-                  " --rapporto " + std::to_string(spec.ratio) + ", la stessa maschera e la stessa tolleranza.");
+                  printed("%.17g", design.centreHz) + " --serie " + std::string(seriesName(setup.series)) +
+                  " --rapporto " + std::to_string(setup.ratio) + ", la stessa maschera e la stessa tolleranza.");
   return page;
 }
 

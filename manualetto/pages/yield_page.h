@@ -35,7 +35,7 @@ std::string partName(const PartShare& part);
 // five parts whose tolerance moves the worst margin most, with their share.
 // Example: a yield of 9731 out of 10000 has the line "Resa: 97.31 % dei
 // 10000 circuiti rispetta la maschera (±0.16 punti, seme 1)."
-std::string yieldLines(const YieldResult& result, const ToleranceSpec& spec);
+std::string yieldLines(const YieldResult& result, const ToleranceSetup& setup);
 
 // loosestLine: which of the standard tolerances of the rows is the
 // loosest that reaches tableYieldPercent, or that none does, in two lines.
@@ -57,12 +57,12 @@ std::string yieldTableText(const std::vector<YieldRow>& rows);
 // does). Lines of at most 80 columns.
 // Example: a search that recommends chebisheff n = 4 has the line
 // "Raccomandato: chebisheff n = 4, ..." after its table.
-std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSpec& spec);
+std::string yieldDesignPage(const YieldDesign& design, const YieldDesignSetup& setup);
 
 // yieldFailureText: the lines of a search that reached nothing: the
 // closest candidate and the tolerance that would do.
 // Example: it begins "Nessun candidato raggiunge il 95 % di resa".
-std::string yieldFailureText(const YieldDesign& design, const YieldDesignSpec& spec);
+std::string yieldFailureText(const YieldDesign& design, const YieldDesignSetup& setup);
 
 // yieldDesignTable: the --tabella text: the header "risposta\tn\t
 // ripple_progetto\tattenuazione_progetto\tsezioni\tmargine_bp\tmargine_ba\t

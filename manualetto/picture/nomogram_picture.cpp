@@ -47,16 +47,16 @@ bool hasRipple(Response response) {
   return response == Response::Chebyshev || response == Response::Elliptic;
 }
 
-std::string titleOf(const PrototypeSpec& spec) {
+std::string titleOf(const PrototypeSetup& setup) {
   std::string ripple = "r = ";
-  ripple.append(decimalText(static_cast<double>(spec.rippleDb))).append(" dB");
-  switch (spec.response) {
+  ripple.append(decimalText(static_cast<double>(setup.rippleDb))).append(" dB");
+  switch (setup.response) {
     case Response::Butterworth:
       return "Nomogramma di Butterworth (−3 dB a Ω=1)";
     case Response::Chebyshev:
       return "Nomogramma di Chebisheff, " + ripple;
     case Response::Bessel:
-      switch (spec.norm) {
+      switch (setup.norm) {
         case BesselNorm::Delay: return "Nomogramma di Bessel (ritardo di gruppo 1 in continua)";
         case BesselNorm::ThreeDb: return "Nomogramma di Bessel (−3 dB a Ω=1)";
         case BesselNorm::Phase: return "Nomogramma di Bessel (asintoto del Butterworth)";
@@ -64,23 +64,23 @@ std::string titleOf(const PrototypeSpec& spec) {
       break;
     case Response::Elliptic:
       return "Nomogramma ellittico (Cauer), " + ripple + ", A = " +
-             decimalText(static_cast<double>(spec.attenuationDb)) + " dB";
+             decimalText(static_cast<double>(setup.attenuationDb)) + " dB";
   }
   return "Nomogramma";
 }
 
 // How deep the main panel goes, in dB, a multiple of 20.
-double depthOf(const PrototypeSpec& spec, const std::optional<StopBandRequirement>& requirement) {
+double depthOf(const PrototypeSetup& setup, const std::optional<StopBandRequirement>& requirement) {
   double depth = defaultDepthDb;
-  if (spec.response == Response::Elliptic) {
-    depth = std::max(ellipticLeastDepthDb, 2.0 * static_cast<double>(spec.attenuationDb));
+  if (setup.response == Response::Elliptic) {
+    depth = std::max(ellipticLeastDepthDb, 2.0 * static_cast<double>(setup.attenuationDb));
   }
   if (requirement) depth = std::max(depth, 1.25 * requirement->attenuationDb);
   return std::ceil(depth / depthStepDb) * depthStepDb;
 }
 
-double zoomDepthOf(const PrototypeSpec& spec) {
-  return hasRipple(spec.response) ? 1.5 * static_cast<double>(spec.rippleDb) : flatZoomDb;
+double zoomDepthOf(const PrototypeSetup& setup) {
+  return hasRipple(setup.response) ? 1.5 * static_cast<double>(setup.rippleDb) : flatZoomDb;
 }
 
 std::vector<double> logGrid(double low, double high, int count) {
@@ -203,10 +203,10 @@ std::optional<int> leastOf(const Nomogram& nomogram, const std::optional<StopBan
   return leastOrderAt(nomogram.curves, requirement->selectivity, requirement->attenuationDb);
 }
 
-Panel mainPanel(const PrototypeSpec& spec, const Nomogram& nomogram,
+Panel mainPanel(const PrototypeSetup& setup, const Nomogram& nomogram,
                 const std::optional<StopBandRequirement>& requirement) {
   Panel panel;
-  const double depth = depthOf(spec, requirement);
+  const double depth = depthOf(setup, requirement);
   const int largest = nomogram.curves.empty() ? 0 : nomogram.curves.back().poles;
   const std::optional<int> least = leastOf(nomogram, requirement);
   panel.title = std::string("attenuazione dei prototipi, n = 1 … ").append(std::to_string(largest));
@@ -252,10 +252,10 @@ std::vector<std::size_t> zoomChoice(const Nomogram& nomogram, const std::optiona
   return chosen;
 }
 
-Panel zoomPanel(const PrototypeSpec& spec, const Nomogram& nomogram, const std::optional<int>& least) {
+Panel zoomPanel(const PrototypeSetup& setup, const Nomogram& nomogram, const std::optional<int>& least) {
   Panel panel;
   panel.x = {"Ω", omegaLow, zoomHigh, Scale::Linear};
-  panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(spec), Scale::Linear, true};
+  panel.y = {"attenuazione [dB]", 0.0, zoomDepthOf(setup), Scale::Linear, true};
   const std::vector<double> grid = linearSpaced({omegaLow, zoomHigh}, zoomPoints);
   std::string shown;
   for (const std::size_t i : zoomChoice(nomogram, least)) {
@@ -264,20 +264,20 @@ Panel zoomPanel(const PrototypeSpec& spec, const Nomogram& nomogram, const std::
   }
   panel.title = "banda passante" + (shown.empty() ? std::string() : ", n = " + shown);
   placeLabels(panel, extentOf(1), zoomHigh, 0.5 * (omegaLow + 1.0));
-  if (hasRipple(spec.response)) {
-    panel.shades.push_back({0.0, 1.0, static_cast<double>(spec.rippleDb), INFINITY});
+  if (hasRipple(setup.response)) {
+    panel.shades.push_back({0.0, 1.0, static_cast<double>(setup.rippleDb), INFINITY});
   }
   return panel;
 }
 
 }  // namespace
 
-Figure nomogramFigure(const PrototypeSpec& spec, const Nomogram& nomogram,
+Figure nomogramFigure(const PrototypeSetup& setup, const Nomogram& nomogram,
                       const std::optional<StopBandRequirement>& requirement) {
   Figure figure;
-  figure.title = titleOf(spec);
-  figure.panels.push_back(mainPanel(spec, nomogram, requirement));
-  figure.panels.push_back(zoomPanel(spec, nomogram, leastOf(nomogram, requirement)));
+  figure.title = titleOf(setup);
+  figure.panels.push_back(mainPanel(setup, nomogram, requirement));
+  figure.panels.push_back(zoomPanel(setup, nomogram, leastOf(nomogram, requirement)));
   return figure;
 }
 

@@ -8,7 +8,7 @@
 
 #include "manualetto/response/nomogram.h"
 #include "manualetto/picture/figure.h"
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 
 namespace manualetto {
 
@@ -19,7 +19,7 @@ struct StopBandRequirement {
   double attenuationDb = 40.0;  // A > 0
 };
 
-// nomogramFigure: the figure of the curves of spec (the response, its
+// nomogramFigure: the figure of the curves of setup (the response, its
 // ripple, attenuation or norm, named in the title), two panels:
 //   the nomogram: Ω from 0.1 to 10 (log), attenuation from 0 dB at the top
 //     to 100 dB (an elliptic response: twice its attenuation, at least
@@ -43,7 +43,7 @@ struct StopBandRequirement {
 // curve reaches it.
 // Example: the chebisheff --ripple 1 nomogram with {2, 40} has the note
 // "n minimo = 5" and the pass-band panel "banda passante, n = 4, 5, 6".
-Figure nomogramFigure(const PrototypeSpec& spec, const Nomogram& nomogram,
+Figure nomogramFigure(const PrototypeSetup& setup, const Nomogram& nomogram,
                       const std::optional<StopBandRequirement>& requirement);
 
 }  // namespace manualetto

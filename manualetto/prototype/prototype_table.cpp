@@ -11,21 +11,21 @@
 
 namespace manualetto {
 
-PrototypeTable prototypeTable(const PrototypeSpec& spec) {
+PrototypeTable prototypeTable(const PrototypeSetup& setup) {
   PrototypeTable table;
-  switch (spec.response) {
+  switch (setup.response) {
     case Response::Butterworth:
-      table.poles = butterworthCells(spec.poles, spec.rippleDb);
+      table.poles = butterworthCells(setup.poles, setup.rippleDb);
       break;
     case Response::Chebyshev:
-      table.poles = chebyshevCells(spec.poles, spec.rippleDb);
+      table.poles = chebyshevCells(setup.poles, setup.rippleDb);
       break;
     case Response::Bessel:
-      table.poles = besselCells(spec.poles, spec.norm);
+      table.poles = besselCells(setup.poles, setup.norm);
       break;
     case Response::Elliptic: {
       EllipticPrototype design =
-          ellipticPrototype(spec.poles, spec.rippleDb, spec.attenuationDb);
+          ellipticPrototype(setup.poles, setup.rippleDb, setup.attenuationDb);
       table.poles = std::move(design.poles);
       table.zeros = std::move(design.zeros);
       table.stopBandEdge = design.stopBandEdge;

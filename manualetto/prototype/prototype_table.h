@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "manualetto/prototype/prototype_cell.h"
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 
 namespace manualetto {
 
@@ -14,9 +14,9 @@ struct PrototypeTable {
   std::optional<long double> stopBandEdge;  // elliptic only: Ωs
 };
 
-// prototypeTable: the cells of the prototype `spec` names.
+// prototypeTable: the cells of the prototype `setup` names.
 // Example: butterworth 3 gives the poles {{1, 1}, {1, .5}} and no zeros.
-PrototypeTable prototypeTable(const PrototypeSpec& spec);
+PrototypeTable prototypeTable(const PrototypeSetup& setup);
 
 // fitsPassabanda: whether every value of the table is a normal, finite
 // single-precision number, so that passabanda can take it as typed (a

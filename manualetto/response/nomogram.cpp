@@ -46,9 +46,9 @@ std::vector<double> zeroOmegasOf(const CellList& cells) {
 // The most a curve of the response may lose in its pass band (Ω ≤ 1): its
 // ripple, for Chebyshev and the elliptic response; the others have no
 // bound here.
-double passBandBound(const PrototypeSpec& spec) {
-  if (spec.response != Response::Chebyshev && spec.response != Response::Elliptic) return INFINITY;
-  const double ripple = static_cast<double>(spec.rippleDb);
+double passBandBound(const PrototypeSetup& setup) {
+  if (setup.response != Response::Chebyshev && setup.response != Response::Elliptic) return INFINITY;
+  const double ripple = static_cast<double>(setup.rippleDb);
   return ripple + std::max(1e-3, 1e-3 * ripple);
 }
 
@@ -56,16 +56,16 @@ double passBandBound(const PrototypeSpec& spec) {
 // that is not a number, infinite in the pass band or beyond the ripple
 // there, or short of the attenuation in an elliptic stop band (one so
 // close to Ω = 1 that its functions lose every digit).
-NomogramCurve curveOf(PrototypeSpec spec, int poles, const std::vector<double>& grid) {
-  spec.poles = poles;
-  const PrototypeTable table = prototypeTable(spec);
+NomogramCurve curveOf(PrototypeSetup setup, int poles, const std::vector<double>& grid) {
+  setup.poles = poles;
+  const PrototypeTable table = prototypeTable(setup);
   NomogramCurve curve{poles, lowpassCascade(poleCellsOf(table.poles), zeroOmegasOf(table.zeros)).total,
                       {}};
   curve.attenuationDb.reserve(grid.size());
-  const double bound = passBandBound(spec);
+  const double bound = passBandBound(setup);
   // An elliptic stop band, from Ωs, keeps at least its attenuation.
   const double stopEdge = table.stopBandEdge ? static_cast<double>(*table.stopBandEdge) : INFINITY;
-  const double attenuation = static_cast<double>(spec.attenuationDb);
+  const double attenuation = static_cast<double>(setup.attenuationDb);
   const double stopFloor = attenuation - std::max(1e-3, 1e-3 * attenuation);
   for (const double omega : grid) {
     const double db = attenuationDb(curve.response, omega);
@@ -91,13 +91,13 @@ double attenuationDb(const Roots& response, double omega) {
   return std::max(0.0, -magnitudeDb(response, omega));
 }
 
-Nomogram nomogram(const PrototypeSpec& spec, int largestN) {
+Nomogram nomogram(const PrototypeSetup& setup, int largestN) {
   if (largestN < minPoles || largestN > maxPoles) {
     throw std::out_of_range("nomogramma: n da " + std::to_string(minPoles) + " a " +
                             std::to_string(maxPoles) + ", non " + std::to_string(largestN));
   }
   Nomogram result{nomogramGrid(), {}};
-  for (int n = minPoles; n <= largestN; ++n) result.curves.push_back(curveOf(spec, n, result.omega));
+  for (int n = minPoles; n <= largestN; ++n) result.curves.push_back(curveOf(setup, n, result.omega));
   return result;
 }
 

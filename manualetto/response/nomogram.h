@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 #include "manualetto/response/response.h"
 
 namespace manualetto {
@@ -34,7 +34,7 @@ std::vector<double> nomogramGrid();
 // Example: attenuationDb(lowpassCascade({{1, .5}}, {}).total, 1) == 3.0103.
 double attenuationDb(const Roots& response, double omega);
 
-// nomogram: the curves of the response of `spec` (with its ripple,
+// nomogram: the curves of the response of `setup` (with its ripple,
 // attenuation or norm; its poles do not matter) for n = 1 …
 // largestN, 1 ≤ largestN ≤ maxPoles (std::out_of_range otherwise). A
 // Refusal (Italian) names the first n whose curve cannot be worked out:
@@ -43,7 +43,7 @@ double attenuationDb(const Roots& response, double omega);
 // an elliptic Ωs on one short of the attenuation.
 // Example: nomogram(chebisheff --ripple 1, 5).curves[2] is n = 3, whose
 // attenuation at Ω = 1 is 1 dB.
-Nomogram nomogram(const PrototypeSpec& spec, int largestN);
+Nomogram nomogram(const PrototypeSetup& setup, int largestN);
 
 // leastOrderAt: the least n of the curves whose attenuation at Ω = S,
 // worked out from its response rather than read between grid points, is at

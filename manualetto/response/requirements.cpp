@@ -27,8 +27,8 @@ std::vector<double> omegasOf(const CellList& cells) {
 
 // The attenuation of the designed prototype at each Ω, relative to its
 // maximum.
-std::vector<double> attenuationsAt(const PrototypeSpec& spec, const std::vector<double>& omegas) {
-  const PrototypeTable prototype = prototypeTable(spec);
+std::vector<double> attenuationsAt(const PrototypeSetup& setup, const std::vector<double>& omegas) {
+  const PrototypeTable prototype = prototypeTable(setup);
   const Cascade cascade = lowpassCascade(pairsOf(prototype.poles), omegasOf(prototype.zeros));
   std::vector<double> attenuations;
   for (double omega : omegas) attenuations.push_back(-magnitudeDb(cascade.total, omega));
@@ -94,13 +94,13 @@ RequirementFigures requirementFigures(const Mask& hz) {
   return figures;
 }
 
-PrototypeSpec orderSpec(const RequirementFigures& figures, const ResponseOrder& order) {
-  PrototypeSpec spec;
-  spec.response = order.response;
-  spec.poles = order.poles.value_or(0);
-  spec.rippleDb = designRipple(figures);
-  spec.attenuationDb = figures.attenuationDb;
-  return spec;
+PrototypeSetup orderSetup(const RequirementFigures& figures, const ResponseOrder& order) {
+  PrototypeSetup setup;
+  setup.response = order.response;
+  setup.poles = order.poles.value_or(0);
+  setup.rippleDb = designRipple(figures);
+  setup.attenuationDb = figures.attenuationDb;
+  return setup;
 }
 
 std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures) {
@@ -112,9 +112,9 @@ std::vector<ResponseOrder> responseOrders(const RequirementFigures& figures) {
     ResponseOrder order{response, std::nullopt, {}, {}};
     if (n >= minPoles && n <= maxPoles) {
       order.poles = static_cast<int>(n);
-      const PrototypeSpec spec = orderSpec(figures, order);
-      order.attenuationAtEdges = attenuationsAt(spec, figures.stopOmegas);
-      const BandpassCells cells = bandpassCellsOf(prototypeTable(spec), figures.qbp);
+      const PrototypeSetup setup = orderSetup(figures, order);
+      order.attenuationAtEdges = attenuationsAt(setup, figures.stopOmegas);
+      const BandpassCells cells = bandpassCellsOf(prototypeTable(setup), figures.qbp);
       order.verdict = checkMask(bandpassCascade(cells.poles, cells.zeros).total,
                                 normalisedMask(requirementsMask(figures), figures.f0));
     }

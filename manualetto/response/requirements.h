@@ -82,9 +82,9 @@ struct BandpassCells {
 // (1.044252, 20.01875) and (1, 10).
 BandpassCells bandpassCellsOf(const PrototypeTable& prototype, double qbp);
 
-// orderSpec: the prototype of the least-n design of a response
+// orderSetup: the prototype of the least-n design of a response
 // (Butterworth normalised to R dB at Ω = 1).
 // Example: chebisheff for the figures above: n = 4, r = .5.
-PrototypeSpec orderSpec(const RequirementFigures& figures, const ResponseOrder& order);
+PrototypeSetup orderSetup(const RequirementFigures& figures, const ResponseOrder& order);
 
 }  // namespace manualetto

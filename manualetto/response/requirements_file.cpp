@@ -8,7 +8,7 @@
 #include <map>
 #include <type_traits>
 
-#include "manualetto/prototype/prototype_spec.h"
+#include "manualetto/prototype/prototype_setup.h"
 
 namespace manualetto {
 

@@ -57,7 +57,7 @@ inline BandpassDesign bandpassDesign(const PrototypeTable& table, double qbp) {
 // bandpassCascadeOf: the cascade of the n-pole prototype of a request
 // (its response, ripple, attenuation, norm) at the given QBP.
 // Example: bandpassCascadeOf(chebisheff --ripple 1, 4, 10) has four cells.
-inline Cascade bandpassCascadeOf(PrototypeSpec request, int poles, double qbp) {
+inline Cascade bandpassCascadeOf(PrototypeSetup request, int poles, double qbp) {
   request.poles = poles;
   const BandpassDesign design = bandpassDesign(prototypeTable(request), qbp);
   return bandpassCascade(design.poleCells, design.zeroFrequencies);

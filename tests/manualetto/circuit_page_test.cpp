@@ -33,7 +33,7 @@ Request requestOf(std::vector<std::string_view> options) {
   return parseCommandLine(options);
 }
 
-CircuitSpec specOf(std::vector<std::string_view> options) { return circuitSpecOf(requestOf(std::move(options))); }
+CircuitSetup specOf(std::vector<std::string_view> options) { return circuitSetupOf(requestOf(std::move(options))); }
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;

@@ -43,10 +43,10 @@ TEST(CircuitFigure, EverySectionOutputAtItsLevelAndTheBandOfTheMonteCarlo) {
   for (const char* file : {"chebyshev_n4_bandpass.txt", "elliptic_poles_then_zeros.txt"}) {
     SCOPED_TRACE(file);
     const DesignResponse design = designOf(file);
-    CircuitSpec spec;
-    spec.centreHz = 10000;
-    spec.gain = 2;
-    const Circuit circuit = buildCircuit(design, spec);
+    CircuitSetup setup;
+    setup.centreHz = 10000;
+    setup.gain = 2;
+    const Circuit circuit = buildCircuit(design, setup);
     Mask mask;
     mask.band = std::pair{design.passEdges.from, design.passEdges.to};
     mask.rippleDb = 1.0;
@@ -60,7 +60,7 @@ TEST(CircuitFigure, EverySectionOutputAtItsLevelAndTheBandOfTheMonteCarlo) {
       for (double level : outputs.curves[k + 1].y) top = std::max(top, level);
       EXPECT_NEAR(top, 20.0 * std::log10(2.0), 0.5) << "bp" << k + 1;
     }
-    ToleranceSpec none;
+    ToleranceSetup none;
     drawing.spread = levelSpread(circuit, mask, none, circuitPoints(design.range, design.passEdges), 3);
     const Figure spread = circuitFigure(drawing, circuit);
     for (int p : {0, 1}) {
@@ -81,9 +81,9 @@ TEST(CircuitFigure, AxesStayLegibleFromLowToHighCentres) {
   const DesignResponse design = designOf("chebyshev_n4_bandpass.txt");
   for (double centre : {0.1, 10.0, 1e3, 1e5, 1e6}) {
     SCOPED_TRACE(centre);
-    CircuitSpec spec;
-    spec.centreHz = centre;
-    const Circuit circuit = buildCircuit(design, spec);
+    CircuitSetup setup;
+    setup.centreHz = centre;
+    const Circuit circuit = buildCircuit(design, setup);
     const Figure figure = circuitFigure(drawingOf(design, std::nullopt), circuit);
     for (std::size_t i = 0; i < figure.panels.size(); ++i) {
       const Extent extent = panelExtent(figure, i);

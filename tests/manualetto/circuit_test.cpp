@@ -49,7 +49,7 @@ Request requestOf(std::vector<std::string_view> options) {
   return parseCommandLine(options);
 }
 
-CircuitSpec specOf(std::vector<std::string_view> options) { return circuitSpecOf(requestOf(std::move(options))); }
+CircuitSetup specOf(std::vector<std::string_view> options) { return circuitSetupOf(requestOf(std::move(options))); }
 
 TEST(PairZeros, OneToOneInTheOrderOfFrequency) {
   const struct {

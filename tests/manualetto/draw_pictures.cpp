@@ -29,8 +29,8 @@ namespace {
 
 using namespace manualetto;
 
-PrototypeSpec requestOf(Response response, double rippleDb, double attenuationDb) {
-  PrototypeSpec request;
+PrototypeSetup requestOf(Response response, double rippleDb, double attenuationDb) {
+  PrototypeSetup request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
@@ -52,7 +52,7 @@ const std::vector<std::pair<double, double>> ellipticCells{
 const std::vector<double> ellipticZeros{1.083711, .9227556, 1.19168, .8391514};
 
 ResponseDesign butterworthLowpass() {
-  PrototypeSpec request = requestOf(Response::Butterworth, 0.0, 0.0);
+  PrototypeSetup request = requestOf(Response::Butterworth, 0.0, 0.0);
   request.poles = 5;
   std::vector<std::pair<double, double>> cells;
   for (const PrototypeCell& cell : prototypeTable(request).poles) {
@@ -81,14 +81,14 @@ int main(int argc, char** argv) {
   const std::string folder = std::string(argv[1]) + "/";
   const double limit = std::atof(argv[2]);
   try {
-    const PrototypeSpec chebyshev = requestOf(Response::Chebyshev, 1.0, 0.0);
+    const PrototypeSetup chebyshev = requestOf(Response::Chebyshev, 1.0, 0.0);
     drawAll(responseFigure(bandpassOf("Passabanda di Chebisheff, n=4, r=1 dB, QBP=10",
                                       bandpassCascade(chebyshevCells, {}), 10.0)),
             folder + "risposta_chebisheff");
     drawAll(nomogramFigure(chebyshev, nomogram(chebyshev, 10), StopBandRequirement{2.0, 40.0}),
             folder + "nomogramma_chebisheff");
 
-    const PrototypeSpec elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
+    const PrototypeSetup elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
     ResponseDesign ellipticBand = bandpassOf("Passabanda ellittico, n=4, r=1 dB, A=40 dB, QBP=10, f0=455 kHz",
                                              bandpassCascade(ellipticCells, ellipticZeros), 10.0);
     ellipticBand.centreHz = 455e3;

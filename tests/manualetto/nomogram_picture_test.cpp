@@ -12,12 +12,12 @@
 namespace manualetto {
 namespace {
 
-PrototypeSpec specOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
-  PrototypeSpec spec;
-  spec.response = response;
-  spec.rippleDb = rippleDb;
-  spec.attenuationDb = attenuationDb;
-  return spec;
+PrototypeSetup specOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  PrototypeSetup setup;
+  setup.response = response;
+  setup.rippleDb = rippleDb;
+  setup.attenuationDb = attenuationDb;
+  return setup;
 }
 
 std::vector<std::string> labelsOf(const Panel& panel) {
@@ -50,7 +50,7 @@ Box labelBox(const Curve& curve, const Panel& panel, const Extent& extent) {
 // says which; each has a label inside the frame, clear of the others.
 TEST(NomogramFigure, PassBandPanelStaysLegibleUpToTwentyCurves) {
   const struct {
-    PrototypeSpec spec;
+    PrototypeSetup setup;
     int curves;
     std::optional<StopBandRequirement> requirement;
     std::vector<std::string> shown;
@@ -70,7 +70,7 @@ TEST(NomogramFigure, PassBandPanelStaysLegibleUpToTwentyCurves) {
   page.panels.resize(2);
   const Extent extent = panelExtent(page, 1);
   for (const auto& c : cases) {
-    const Figure figure = nomogramFigure(c.spec, nomogram(c.spec, c.curves), c.requirement);
+    const Figure figure = nomogramFigure(c.setup, nomogram(c.setup, c.curves), c.requirement);
     const Panel& zoom = figure.panels.at(1);
     SCOPED_TRACE(zoom.title);
     EXPECT_EQ(labelsOf(zoom), c.shown);
@@ -94,8 +94,8 @@ TEST(NomogramFigure, PassBandPanelStaysLegibleUpToTwentyCurves) {
 // The least n is bold in both panels, every other curve thin; the main
 // panel keeps every curve.
 TEST(NomogramFigure, TheLeastOrderIsBold) {
-  const PrototypeSpec spec = specOf(Response::Chebyshev, 1.0);
-  const Figure figure = nomogramFigure(spec, nomogram(spec, 10), StopBandRequirement{2.0, 40.0});
+  const PrototypeSetup setup = specOf(Response::Chebyshev, 1.0);
+  const Figure figure = nomogramFigure(setup, nomogram(setup, 10), StopBandRequirement{2.0, 40.0});
   ASSERT_EQ(figure.panels[0].curves.size(), 10u);
   for (const Panel& panel : figure.panels) {
     for (const Curve& curve : panel.curves) {

@@ -17,8 +17,8 @@
 namespace manualetto {
 namespace {
 
-PrototypeSpec requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
-  PrototypeSpec request;
+PrototypeSetup requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  PrototypeSetup request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
@@ -70,7 +70,7 @@ TEST(Nomogram, ButterworthAndChebyshevMatchTheirClosedForms) {
 // Elliptic: within the ripple up to Ω = 1, at least A from Ωs on, +∞ at
 // each zero; Bessel -3 dB norm: 3.0103 dB at Ω = 1.
 TEST(Nomogram, EllipticMaskAndBesselThreeDbPoint) {
-  const PrototypeSpec elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
+  const PrototypeSetup elliptic = requestOf(Response::Elliptic, 1.0, 40.0);
   const Nomogram curves = nomogram(elliptic, 8);
   for (const NomogramCurve& curve : curves.curves) {
     const long double edge = ellipticPrototype(curve.poles, 1.0L, 40.0L).stopBandEdge;
@@ -87,7 +87,7 @@ TEST(Nomogram, EllipticMaskAndBesselThreeDbPoint) {
       EXPECT_EQ(attenuationDb(curve.response, std::abs(zero)), INFINITY) << curve.poles;
     }
   }
-  PrototypeSpec bessel = requestOf(Response::Bessel);
+  PrototypeSetup bessel = requestOf(Response::Bessel);
   bessel.norm = BesselNorm::ThreeDb;
   for (const NomogramCurve& curve : nomogram(bessel, 20).curves) {
     EXPECT_NEAR(curve.attenuationDb[100], 3.0102999566, 1e-7) << curve.poles;
@@ -123,7 +123,7 @@ constexpr OrderCase orderCases[] = {
 // 1 dB above a 1 dB ripple is indistinguishable from Ω = 1 from some n on.
 TEST(Nomogram, CurvesThatCannotBeWorkedOutAreRefused) {
   const struct Case {
-    PrototypeSpec spec;
+    PrototypeSetup setup;
     int largestN;
     bool refused;
   } cases[] = {
@@ -136,17 +136,17 @@ TEST(Nomogram, CurvesThatCannotBeWorkedOutAreRefused) {
       {requestOf(Response::Bessel), 20, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.spec.rippleDb) + " " + std::to_string(c.spec.attenuationDb));
+    SCOPED_TRACE(std::to_string(c.setup.rippleDb) + " " + std::to_string(c.setup.attenuationDb));
     try {
-      const Nomogram chart = nomogram(c.spec, c.largestN);
+      const Nomogram chart = nomogram(c.setup, c.largestN);
       EXPECT_FALSE(c.refused);
       for (const NomogramCurve& curve : chart.curves) {
         for (std::size_t i = 0; i < chart.omega.size(); ++i) {
           ASSERT_FALSE(std::isnan(curve.attenuationDb[i])) << curve.poles;
           if (chart.omega[i] > 1.0) continue;
           ASSERT_TRUE(std::isfinite(curve.attenuationDb[i])) << curve.poles;
-          if (c.spec.rippleDb > 0) {
-            ASSERT_LE(curve.attenuationDb[i], static_cast<double>(c.spec.rippleDb) * 1.001 + 1e-3) << curve.poles;
+          if (c.setup.rippleDb > 0) {
+            ASSERT_LE(curve.attenuationDb[i], static_cast<double>(c.setup.rippleDb) * 1.001 + 1e-3) << curve.poles;
           }
         }
       }

@@ -25,8 +25,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-PrototypeSpec tableRequest(Response response, int poles) {
-  PrototypeSpec request;
+PrototypeSetup tableRequest(Response response, int poles) {
+  PrototypeSetup request;
   request.response = response;
   request.poles = poles;
   return request;
@@ -67,7 +67,7 @@ TEST(TypedNumber, FormatSingleOfTheNearestFloatWithoutLeadingBlank) {
 // ---------------------------------------------------------------- table
 
 TEST(TablePage, ButterworthThreeIsHeaderCellsAndHint) {
-  const PrototypeSpec request = tableRequest(Response::Butterworth, 3);
+  const PrototypeSetup request = tableRequest(Response::Butterworth, 3);
   const std::string page = tablePage(request, prototypeTable(request));
   EXPECT_EQ(page,
             "Passabasso prototipo di Butterworth, n=3 poli\n"
@@ -80,7 +80,7 @@ TEST(TablePage, ButterworthThreeIsHeaderCellsAndHint) {
 }
 
 TEST(TablePage, EllipticListsStopEdgePolesAndZeros) {
-  PrototypeSpec request = tableRequest(Response::Elliptic, 3);
+  PrototypeSetup request = tableRequest(Response::Elliptic, 3);
   request.rippleDb = 1.0L;
   request.attenuationDb = 40.0L;
   const PrototypeTable table = prototypeTable(request);
@@ -99,7 +99,7 @@ TEST(TablePage, EllipticListsStopEdgePolesAndZeros) {
 // ---------------------------------------------------------------- script
 
 TEST(ScriptText, OneRunOfTheManualPath) {
-  PrototypeSpec request = tableRequest(Response::Butterworth, 2);
+  PrototypeSetup request = tableRequest(Response::Butterworth, 2);
   EXPECT_EQ(scriptText(prototypeTable(request), request.poles, 10.0L), "n\n2\n10\n1\n.7071068\nn\n");
   // An odd n is typed as it is; passabanda asks for the real pole last.
   request.poles = 3;
@@ -107,7 +107,7 @@ TEST(ScriptText, OneRunOfTheManualPath) {
 }
 
 TEST(ScriptText, EllipticZerosFollowInASecondRun) {
-  PrototypeSpec request = tableRequest(Response::Elliptic, 4);
+  PrototypeSetup request = tableRequest(Response::Elliptic, 4);
   request.rippleDb = 1.0L;
   request.attenuationDb = 40.0L;
   const PrototypeTable table = prototypeTable(request);

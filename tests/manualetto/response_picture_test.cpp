@@ -25,15 +25,15 @@ namespace {
 
 using testing::bandpassCascadeOf;
 
-PrototypeSpec requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
-  PrototypeSpec request;
+PrototypeSetup requestOf(Response response, double rippleDb = 0.0, double attenuationDb = 0.0) {
+  PrototypeSetup request;
   request.response = response;
   request.rippleDb = rippleDb;
   request.attenuationDb = attenuationDb;
   return request;
 }
 
-Cascade lowpassCascadeOf(PrototypeSpec request, int poles) {
+Cascade lowpassCascadeOf(PrototypeSetup request, int poles) {
   request.poles = poles;
   const PrototypeTable table = prototypeTable(request);
   std::vector<std::pair<double, double>> cells;

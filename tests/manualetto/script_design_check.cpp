@@ -87,25 +87,25 @@ std::string differenceOf(const Design& expected, const Design& read) {
 std::vector<Case> cases() {
   const double qbps[] = {0.05, 0.3, 1.5, 3.3, 10, 47.5};
   std::vector<Case> all;
-  std::vector<std::pair<std::string, PrototypeSpec>> specs;
+  std::vector<std::pair<std::string, PrototypeSetup>> setups;
   for (int n = 1; n <= 20; ++n) {
-    specs.push_back({"butterworth", {Response::Butterworth, n, 0.0L, 0.0L}});
-    specs.push_back({"butterworth 1 dB", {Response::Butterworth, n, 1.0L, 0.0L}});
+    setups.push_back({"butterworth", {Response::Butterworth, n, 0.0L, 0.0L}});
+    setups.push_back({"butterworth 1 dB", {Response::Butterworth, n, 1.0L, 0.0L}});
     for (BesselNorm norm : {BesselNorm::Delay, BesselNorm::ThreeDb, BesselNorm::Phase}) {
-      specs.push_back({"bessel", {Response::Bessel, n, 0.0L, 0.0L, norm}});
+      setups.push_back({"bessel", {Response::Bessel, n, 0.0L, 0.0L, norm}});
     }
-    specs.push_back({"chebisheff .5 dB", {Response::Chebyshev, n, 0.5L, 0.0L}});
+    setups.push_back({"chebisheff .5 dB", {Response::Chebyshev, n, 0.5L, 0.0L}});
     if (n >= 2 && n <= 12) {
-      specs.push_back({"ellittico .5/40", {Response::Elliptic, n, 0.5L, 40.0L}});
-      specs.push_back({"ellittico 1/60", {Response::Elliptic, n, 1.0L, 60.0L}});
+      setups.push_back({"ellittico .5/40", {Response::Elliptic, n, 0.5L, 40.0L}});
+      setups.push_back({"ellittico 1/60", {Response::Elliptic, n, 1.0L, 60.0L}});
     }
   }
   for (double qbp : qbps) {
-    for (const auto& [name, spec] : specs) {
-      const PrototypeTable table = prototypeTable(spec);
+    for (const auto& [name, setup] : setups) {
+      const PrototypeTable table = prototypeTable(setup);
       if (!fitsPassabanda(table)) continue;
-      all.push_back({name + " n=" + std::to_string(spec.poles) + " QBP=" + std::to_string(qbp),
-                     scriptText(table, spec.poles, qbp), manualPathDesign(table, spec.poles, qbp)});
+      all.push_back({name + " n=" + std::to_string(setup.poles) + " QBP=" + std::to_string(qbp),
+                     scriptText(table, setup.poles, qbp), manualPathDesign(table, setup.poles, qbp)});
     }
     for (double ripple : {0.1, 0.5, 1.0, 3.0}) {
       for (int n = 1; n <= 20; ++n) {

@@ -39,22 +39,22 @@ Mask jobMask() { return normalisedMask(jobMaskHz(), jobCentre()); }
 double jobQbp() { return jobCentre() / 200.0; }
 
 DesignResponse manualDesign(Response response, int n, double ripple, double attenuation, double qbp) {
-  PrototypeSpec spec;
-  spec.response = response;
-  spec.poles = n;
-  spec.rippleDb = ripple;
-  spec.attenuationDb = attenuation;
-  return designResponse(*manualPathDesign(prototypeTable(spec), n, qbp));
+  PrototypeSetup setup;
+  setup.response = response;
+  setup.poles = n;
+  setup.rippleDb = ripple;
+  setup.attenuationDb = attenuation;
+  return designResponse(*manualPathDesign(prototypeTable(setup), n, qbp));
 }
 
 DesignResponse chebyshevDesign(int n, double ripple, double qbp) {
   return designResponse(*chebyshevPathDesign(n, ripple, qbp));
 }
 
-CircuitSpec jobSpec() {
-  CircuitSpec spec;
-  spec.centreHz = jobCentre();
-  return spec;
+CircuitSetup jobSetup() {
+  CircuitSetup setup;
+  setup.centreHz = jobCentre();
+  return setup;
 }
 
 // ---------------------------------------------------------------- the fast levels
@@ -75,7 +75,7 @@ TEST(CascadeLevels, FollowTheCircuitsResponseUpToItsGain) {
       {"butterworth 20", manualDesign(Response::Butterworth, 20, 1, 0, 3), wide},
   };
   for (const auto& c : cases) {
-    const Circuit circuit = buildCircuit(c.design, jobSpec());
+    const Circuit circuit = buildCircuit(c.design, jobSetup());
     const MaskGrid grid = maskGrid(c.mask, circuit.total);
     CascadeLevels cascade(grid.omega);
     const std::vector<SectionShape> shapes = circuitShapes(circuit);
@@ -107,15 +107,15 @@ TEST(MaskGrid, AStopBandAloneIsNormalisedToTheResponsesPeak) {
 
 // ---------------------------------------------------------------- the Monte Carlo
 
-Circuit jobCircuit() { return searchForMask(manualDesign(Response::Elliptic, 3, .25, 40, jobQbp()), jobSpec(), jobMask()).circuit; }
+Circuit jobCircuit() { return searchForMask(manualDesign(Response::Elliptic, 3, .25, 40, jobQbp()), jobSetup(), jobMask()).circuit; }
 
 TEST(MonteCarlo, WithoutSpreadEveryCircuitIsTheNominalOne) {
   for (double ripple : {.5, .25}) {
-    const Circuit circuit = buildCircuit(manualDesign(Response::Elliptic, 3, ripple, 40, jobQbp()), jobSpec());
+    const Circuit circuit = buildCircuit(manualDesign(Response::Elliptic, 3, ripple, 40, jobQbp()), jobSetup());
     const MaskVerdict nominal = checkMask(circuit.total, jobMask());
-    ToleranceSpec spec;
-    spec.trials = 50;
-    const YieldResult result = monteCarlo(circuit, jobMask(), spec);
+    ToleranceSetup setup;
+    setup.trials = 50;
+    const YieldResult result = monteCarlo(circuit, jobMask(), setup);
     EXPECT_EQ(result.met, nominal.met ? 50 : 0) << ripple;
     EXPECT_NEAR(result.medianMarginDb, *worstMarginDb(nominal), 1e-6) << ripple;
     EXPECT_NEAR(result.fifthPercentileMarginDb, *worstMarginDb(nominal), 1e-6) << ripple;
@@ -125,26 +125,26 @@ TEST(MonteCarlo, WithoutSpreadEveryCircuitIsTheNominalOne) {
 
 TEST(MonteCarlo, RepeatsForItsSeedAndFallsWithTheTolerance) {
   const Circuit circuit = jobCircuit();
-  ToleranceSpec spec;
-  spec.resistorPercent = .25;
-  spec.trials = 2000;
-  const YieldResult first = monteCarlo(circuit, jobMask(), spec);
-  const YieldResult again = monteCarlo(circuit, jobMask(), spec);
+  ToleranceSetup setup;
+  setup.resistorPercent = .25;
+  setup.trials = 2000;
+  const YieldResult first = monteCarlo(circuit, jobMask(), setup);
+  const YieldResult again = monteCarlo(circuit, jobMask(), setup);
   EXPECT_EQ(first.met, again.met);
   EXPECT_EQ(first.medianMarginDb, again.medianMarginDb);
   ASSERT_GT(first.met, 100);
   ASSERT_LT(first.met, 1900);
-  spec.seed = 2;
-  const YieldResult other = monteCarlo(circuit, jobMask(), spec);
+  setup.seed = 2;
+  const YieldResult other = monteCarlo(circuit, jobMask(), setup);
   EXPECT_NE(first.met, other.met);
   EXPECT_NEAR(first.percent, other.percent, 5 * std::sqrt(2.0) * first.standardErrorPercent);
   EXPECT_NEAR(first.standardErrorPercent, 100 * std::sqrt(first.percent / 100 * (1 - first.percent / 100) / 2000), 1e-12);
   EXPECT_LE(first.fifthPercentileMarginDb, first.medianMarginDb);
   // The same draws at each tolerance: the yield falls from the tightest to
   // the loosest, and the asked tolerance takes its place among them.
-  spec.seed = defaultSeed;
-  spec.resistorPercent = .3;
-  const std::vector<YieldRow> rows = yieldTable(circuit, jobMask(), spec);
+  setup.seed = defaultSeed;
+  setup.resistorPercent = .3;
+  const std::vector<YieldRow> rows = yieldTable(circuit, jobMask(), setup);
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[3].tolerancePercent, .3);
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i].percent, rows[i - 1].percent + 1.0) << i;
@@ -166,11 +166,11 @@ TEST(MonteCarlo, RepeatsForItsSeedAndFallsWithTheTolerance) {
 // in a section of the highest Q.
 TEST(MonteCarlo, SharesGoToThePartsThatMoveTheMargin) {
   const DesignResponse design = chebyshevDesign(4, .125, jobQbp());
-  const Circuit circuit = searchForMask(design, jobSpec(), jobMask()).circuit;
-  ToleranceSpec spec;
-  spec.f0Percent = .2;
-  spec.trials = 3000;
-  const YieldResult chip = monteCarlo(circuit, jobMask(), spec);
+  const Circuit circuit = searchForMask(design, jobSetup(), jobMask()).circuit;
+  ToleranceSetup setup;
+  setup.f0Percent = .2;
+  setup.trials = 3000;
+  const YieldResult chip = monteCarlo(circuit, jobMask(), setup);
   ASSERT_EQ(chip.parts.size(), circuit.sections.size());
   double total = 0;
   for (const PartShare& part : chip.parts) {
@@ -181,10 +181,10 @@ TEST(MonteCarlo, SharesGoToThePartsThatMoveTheMargin) {
   double highest = 0;
   for (const CircuitSection& s : circuit.sections) highest = std::max(highest, s.q);
   EXPECT_EQ(circuit.sections[static_cast<std::size_t>(chip.parts.front().section - 1)].q, highest);
-  spec = ToleranceSpec{};
-  spec.resistorPercent = .1;
-  spec.trials = 1000;
-  const YieldResult resistors = monteCarlo(circuit, jobMask(), spec);
+  setup = ToleranceSetup{};
+  setup.resistorPercent = .1;
+  setup.trials = 1000;
+  const YieldResult resistors = monteCarlo(circuit, jobMask(), setup);
   EXPECT_EQ(resistors.parts.size(), 3 * circuit.sections.size());
   for (const PartShare& part : resistors.parts) EXPECT_TRUE(part.part == "R2" || part.part == "R3" || part.part == "R4");
 }
@@ -200,8 +200,8 @@ TEST(MaskSearch, DoesNoWorseThanTheNearestValuesAndSaysWhatItBuilt) {
       {"ellittico 3", manualDesign(Response::Elliptic, 3, .25, 40, jobQbp())},
   };
   for (const auto& c : cases) {
-    const MaskSearch search = searchForMask(c.design, jobSpec(), jobMask());
-    const MaskVerdict nearest = checkMask(buildCircuit(c.design, jobSpec()).total, jobMask());
+    const MaskSearch search = searchForMask(c.design, jobSetup(), jobMask());
+    const MaskVerdict nearest = checkMask(buildCircuit(c.design, jobSetup()).total, jobMask());
     EXPECT_EQ(*worstMarginDb(search.before), *worstMarginDb(nearest)) << c.name;
     EXPECT_GE(*worstMarginDb(search.after), *worstMarginDb(search.before)) << c.name;
     EXPECT_EQ(*worstMarginDb(search.after), *worstMarginDb(checkMask(search.circuit.total, jobMask()))) << c.name;
@@ -220,16 +220,16 @@ TEST(MaskSearch, DoesNoWorseThanTheNearestValuesAndSaysWhatItBuilt) {
     }
   }
   // Job a's Chebyshev: the nearest values miss its ripple, the search does better.
-  const MaskSearch chebyshev = searchForMask(chebyshevDesign(4, .5, jobQbp()), jobSpec(), jobMask());
+  const MaskSearch chebyshev = searchForMask(chebyshevDesign(4, .5, jobQbp()), jobSetup(), jobMask());
   EXPECT_LT(*worstMarginDb(chebyshev.before), -.03);
   EXPECT_TRUE(chebyshev.circuit.chosenForMask);
   EXPECT_GT(*worstMarginDb(chebyshev.after), *worstMarginDb(chebyshev.before) + .01);
 }
 
 TEST(MaskSearch, KeepsAGivenClock) {
-  CircuitSpec spec = jobSpec();
-  spec.clockHz = 99000.0;
-  const MaskSearch search = searchForMask(chebyshevDesign(4, .5, jobQbp()), spec, jobMask());
+  CircuitSetup setup = jobSetup();
+  setup.clockHz = 99000.0;
+  const MaskSearch search = searchForMask(chebyshevDesign(4, .5, jobQbp()), setup, jobMask());
   EXPECT_EQ(search.clocks, 1);
   EXPECT_EQ(search.circuit.clockHz, 99000.0);
   EXPECT_FALSE(search.circuit.clockChosen);
@@ -237,12 +237,12 @@ TEST(MaskSearch, KeepsAGivenClock) {
 
 TEST(BuildCircuitOf, TheNearestFitsGiveTheNearestValuesCircuit) {
   const DesignResponse design = manualDesign(Response::Elliptic, 4, .5, 40, 10);
-  CircuitSpec spec;
-  spec.centreHz = 10000;
-  const Circuit nearest = buildCircuit(design, spec);
+  CircuitSetup setup;
+  setup.centreHz = 10000;
+  const Circuit nearest = buildCircuit(design, setup);
   std::vector<SectionChoice> choices;
   for (const CircuitSection& s : nearest.sections) choices.push_back({s.fit, s.notch});
-  const Circuit again = buildCircuitOf(design, spec, nearest.clockHz, choices);
+  const Circuit again = buildCircuitOf(design, setup, nearest.clockHz, choices);
   ASSERT_EQ(again.sections.size(), nearest.sections.size());
   for (std::size_t k = 0; k < again.sections.size(); ++k) {
     const CircuitSection& a = again.sections[k];
@@ -256,16 +256,16 @@ TEST(BuildCircuitOf, TheNearestFitsGiveTheNearestValuesCircuit) {
 
 // ---------------------------------------------------------------- the design for yield
 
-YieldDesignSpec jobYieldSpec(double tolerance, int trials) {
-  YieldDesignSpec spec;
-  spec.maskHz = jobMaskHz();
-  spec.tolerance.resistorPercent = tolerance;
-  spec.tolerance.trials = trials;
-  return spec;
+YieldDesignSetup jobYieldSetup(double tolerance, int trials) {
+  YieldDesignSetup setup;
+  setup.maskHz = jobMaskHz();
+  setup.tolerance.resistorPercent = tolerance;
+  setup.tolerance.trials = trials;
+  return setup;
 }
 
 TEST(DesignForYield, RecommendsTheFewestSectionsThatReachTheYield) {
-  const YieldDesign design = designForYield(jobYieldSpec(.1, 2000));
+  const YieldDesign design = designForYield(jobYieldSetup(.1, 2000));
   ASSERT_TRUE(design.recommended);
   const YieldCandidate& best = design.tried[*design.recommended];
   EXPECT_TRUE(best.reached);
@@ -283,7 +283,7 @@ TEST(DesignForYield, RecommendsTheFewestSectionsThatReachTheYield) {
     EXPECT_LE(c.designRippleDb, .5);
   }
   // The candidates of one response only.
-  YieldDesignSpec chebyshev = jobYieldSpec(.1, 500);
+  YieldDesignSetup chebyshev = jobYieldSetup(.1, 500);
   chebyshev.response = Response::Chebyshev;
   const YieldDesign only = designForYield(chebyshev);
   ASSERT_FALSE(only.tried.empty());
@@ -292,7 +292,7 @@ TEST(DesignForYield, RecommendsTheFewestSectionsThatReachTheYield) {
 }
 
 TEST(DesignForYield, SaysWhichCameClosestAndWhatTolerance) {
-  const YieldDesign design = designForYield(jobYieldSpec(5, 300));
+  const YieldDesign design = designForYield(jobYieldSetup(5, 300));
   EXPECT_FALSE(design.recommended);
   ASSERT_TRUE(design.closest);
   const YieldCandidate& closest = design.tried[*design.closest];
@@ -300,7 +300,7 @@ TEST(DesignForYield, SaysWhichCameClosestAndWhatTolerance) {
   EXPECT_EQ(design.closestTolerances.size(), std::size(standardTolerances));
   ASSERT_TRUE(design.toleranceNeeded);
   EXPECT_LT(*design.toleranceNeeded, 5.0);
-  const std::string text = yieldFailureText(design, jobYieldSpec(5, 300));
+  const std::string text = yieldFailureText(design, jobYieldSetup(5, 300));
   EXPECT_NE(text.find("Nessun candidato raggiunge il 95 % di resa"), std::string::npos) << text;
 }
 
@@ -328,10 +328,10 @@ TEST(YieldPage, TheLinesOfTheYield) {
   result.medianMarginDb = .081;
   result.fifthPercentileMarginDb = .012;
   for (int k = 1; k <= 7; ++k) result.parts.push_back({k, k % 2 ? "R2" : "f0", 20.0 - k});
-  ToleranceSpec spec;
-  spec.resistorPercent = .1;
-  spec.f0Percent = .2;
-  const std::string text = yieldLines(result, spec);
+  ToleranceSetup setup;
+  setup.resistorPercent = .1;
+  setup.f0Percent = .2;
+  const std::string text = yieldLines(result, setup);
   EXPECT_NE(text.find("Resa: 97.31 % dei 10000 circuiti rispetta la maschera (±0.16 punti, seme 1)."),
             std::string::npos)
       << text;
@@ -349,11 +349,11 @@ TEST(YieldPage, TheLinesOfTheYield) {
 }
 
 TEST(YieldPage, TheSearchForYield) {
-  const YieldDesignSpec spec = jobYieldSpec(.1, 500);
-  const YieldDesign design = designForYield(spec);
+  const YieldDesignSetup setup = jobYieldSetup(.1, 500);
+  const YieldDesign design = designForYield(setup);
   ASSERT_TRUE(design.recommended);
   const YieldCandidate& best = design.tried[*design.recommended];
-  const std::string page = yieldDesignPage(design, spec);
+  const std::string page = yieldDesignPage(design, setup);
   EXPECT_NE(page.find("Raccomandato (*)"), std::string::npos) << page;
   EXPECT_NE(page.find("--f0 994.98743710661995"), std::string::npos) << page;
   EXPECT_LE(widestLine(page), 80u) << page;
@@ -363,7 +363,7 @@ TEST(YieldPage, TheSearchForYield) {
   const std::string first = std::string(responseWord(best.response)) + "\t" + std::to_string(best.n) + "\t";
   EXPECT_EQ(table.substr(header.size(), first.size()), first);
   EXPECT_EQ(static_cast<std::size_t>(std::count(table.begin(), table.end(), '\n')), design.tried.size() + 1);
-  const std::string choices = requirementsText(designChoices(design, spec));
+  const std::string choices = requirementsText(designChoices(design, setup));
   const std::string lead = "risposta = " + std::string(responseWord(best.response)) + "\nn = " + std::to_string(best.n) + "\n";
   EXPECT_NE(choices.find(lead), std::string::npos) << choices;
   for (const char* key : {"ripple_progetto = ", "serie = E96\n", "rapporto = 100\n", "tolleranza = 0.1\n", "seme = 1\n"}) {

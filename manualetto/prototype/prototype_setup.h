@@ -1,4 +1,4 @@
-// prototype_spec.h -- which prototype a table, a nomogram curve or a
+// prototype_setup.h -- which prototype a table, a nomogram curve or a
 // design is made of: the response, the number of poles and the figures
 // that response takes.
 #pragma once
@@ -27,7 +27,7 @@ constexpr std::string_view responseWord(Response response) {
 constexpr int minPoles = 1;
 constexpr int maxPoles = 20;
 
-struct PrototypeSpec {
+struct PrototypeSetup {
   Response response = Response::Butterworth;
   int poles = 0;
   long double rippleDb = 0.0L;       // Chebyshev, elliptic; Butterworth: R dB at Ω = 1 (0: -3 dB)
