@@ -26,30 +26,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "manualetto"))
+from design_grid import CENTRES, ORDERS, QBPS, RESPONSES, SERIES, transcript  # noqa: E402
 from pipeline import run  # noqa: E402
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
-
-SERIES = ["E12", "E24", "E48", "E96", "E192"]
-RESPONSES = [
-    ("butterworth", []),
-    ("chebisheff", ["--ripple", "0.5"]),
-    ("chebisheff", ["--ripple", "1"]),
-    ("bessel", []),
-    ("ellittico", ["--ripple", "1", "--attenuazione", "40"]),
-    ("ellittico", ["--ripple", "0.5", "--attenuazione", "60"]),
-]
-ORDERS = range(2, 11)
-QBPS = [2, 3, 5, 10, 20, 50]
-CENTRES = [1000, 3300, 12500]
-
-
-def transcript(work, name, options, n, qbp):
-    code, script, err = run([manualetto, name, str(n), *options, "--qbp", str(qbp), "--copione"])
-    path = os.path.join(work, f"{name}{'_'.join(options)}_{n}_{qbp}.txt")
-    with open(path, "wb") as out:
-        out.write(run([passabanda], stdin=script)[1])
-    return path
 
 
 def stop_omega(name, options, n):
@@ -108,7 +88,7 @@ with tempfile.TemporaryDirectory() as work:
     for name, options in RESPONSES:
         for n in ORDERS:
             for qbp in QBPS:
-                path = transcript(work, name, options, n, qbp)
+                path = transcript(manualetto, passabanda, work, name, options, n, qbp)
                 mask = mask_of(path, name, options, n, qbp)
                 for f0 in CENTRES:
                     label = f"{name} {' '.join(options)} n={n} QBP={qbp} f0={f0}"

@@ -30,6 +30,7 @@ import re
 import sys
 import tempfile
 
+from design_grid import CENTRES, ORDERS, QBPS, RESPONSES, SERIES, transcript
 from pipeline import run
 
 manualetto, passabanda = sys.argv[1], sys.argv[2]
@@ -39,28 +40,6 @@ COLUMN_TOLERANCE = 2e-8
 CLOCK = re.compile(r"^Clock: ([0-9.e+]+) Hz, rapporto (\d+)", re.M)
 
 GOALS = {"E24": (2.5, 6.0, 0.5), "E96": (0.5, 1.5, 0.15), "E192": (0.5, 1.5, 0.15)}
-SERIES = ["E12", "E24", "E48", "E96", "E192"]
-RESPONSES = [
-    ("butterworth", []),
-    ("chebisheff", ["--ripple", "0.5"]),
-    ("chebisheff", ["--ripple", "1"]),
-    ("bessel", []),
-    ("ellittico", ["--ripple", "1", "--attenuazione", "40"]),
-    ("ellittico", ["--ripple", "0.5", "--attenuazione", "60"]),
-]
-ORDERS = range(2, 11)
-QBPS = [2, 3, 5, 10, 20, 50]
-CENTRES = [1000, 3300, 12500]
-
-
-def transcript(work, name, options, n, qbp):
-    code, script, err = run([manualetto, name, str(n), *options, "--qbp", str(qbp), "--copione"])
-    if code != 0:
-        raise RuntimeError(f"manualetto {name} {n}: {err.decode()}")
-    path = os.path.join(work, f"{name}{'_'.join(options)}_{n}_{qbp}.txt")
-    with open(path, "wb") as out:
-        out.write(run([passabanda], stdin=script)[1])
-    return path
 
 
 def measure(job):
@@ -108,7 +87,7 @@ with tempfile.TemporaryDirectory() as work:
     for name, options in RESPONSES:
         for n in ORDERS:
             for qbp in QBPS:
-                path = transcript(work, name, options, n, qbp)
+                path = transcript(manualetto, passabanda, work, name, options, n, qbp)
                 for f0 in CENTRES:
                     label = f"{name} {' '.join(options)} n={n} QBP={qbp} f0={f0}".replace("  ", " ")
                     jobs.extend((label, path, f0, series) for series in SERIES)
