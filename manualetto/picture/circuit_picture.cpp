@@ -33,13 +33,6 @@ std::vector<double> levelsOf(const Roots& h, const std::vector<double>& omega, d
   return levels;
 }
 
-std::vector<double> inUnit(const std::vector<double>& omega, double scale) {
-  std::vector<double> x;
-  x.reserve(omega.size());
-  for (const double w : omega) x.push_back(w * scale);
-  return x;
-}
-
 // The circuit's own maximum, as the verdict normalises it.
 double circuitPeakDb(const Circuit& circuit, const Range& range) { return peakOf(circuit.total, range.from, range.to).db; }
 
@@ -62,7 +55,7 @@ SpreadAt spreadAt(const LevelSpread& spread, const std::vector<double>& omega) {
 
 void addLevels(Panel& panel, const CircuitDrawing& drawing, const Circuit& circuit, const std::vector<double>& omega,
                double scale) {
-  const std::vector<double> x = inUnit(omega, scale);
+  const std::vector<double> x = scaledValues(omega, scale);
   if (drawing.spread && !drawing.spread->omega.empty()) {
     const SpreadAt at = spreadAt(*drawing.spread, omega);
     panel.curves.push_back({x, at.low, Stroke::Thin, spreadColour, "", NAN});
@@ -107,7 +100,7 @@ Panel sectionsPanel(const CircuitDrawing& drawing, const Circuit& circuit, const
                         Scale::Logarithmic},
                        unit);
   const std::vector<double> omega = logSpaced(drawing.range, gridPoints / 2);
-  const std::vector<double> x = inUnit(omega, scale);
+  const std::vector<double> x = scaledValues(omega, scale);
   const double gainDb = 20.0 * std::log10(circuit.gain);
   panel.y = {"livello [dB]", gainDb - 80.0, gainDb + 10.0, Scale::Linear};
   panel.curves.push_back({{x.front(), x.back()}, {gainDb, gainDb}, Stroke::Thin, gainColour, "", NAN});

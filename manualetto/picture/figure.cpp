@@ -64,6 +64,13 @@ ImageFormat imageFormatOf(const std::string& path) {
 
 // ---------------------------------------------------------------- segments
 
+std::vector<double> scaledValues(const std::vector<double>& values, double scale) {
+  std::vector<double> out;
+  out.reserve(values.size());
+  for (const double value : values) out.push_back(value * scale);
+  return out;
+}
+
 double axisCoordinate(double value, const Axis& axis) {
   return axis.scale == Scale::Logarithmic ? std::log10(value) : value;
 }

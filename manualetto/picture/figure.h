@@ -206,6 +206,11 @@ ImageFormat imageFormatOf(const std::string& path);
 // Example: axisCoordinate(100, {"", 1, 1000, Scale::Logarithmic}) == 2.
 double axisCoordinate(double value, const Axis& axis);
 
+// scaledValues: each value times `scale`, for a curve's values in the
+// unit of its axis.
+// Example: scaledValues({1, 2}, 1000) == {1000, 2000}.
+std::vector<double> scaledValues(const std::vector<double>& values, double scale);
+
 // A piece of a curve that can be drawn as one line, in the coordinates of
 // the panel: log10 of the value on a logarithmic axis.
 struct Segment {

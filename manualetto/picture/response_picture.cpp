@@ -118,13 +118,6 @@ std::vector<double> magnitudesOf(const Roots& h, const std::vector<double>& grid
   return values;
 }
 
-std::vector<double> scaled(const std::vector<double>& values, double scale) {
-  std::vector<double> out;
-  out.reserve(values.size());
-  for (const double value : values) out.push_back(value * scale);
-  return out;
-}
-
 // ---------------------------------------------------------------- sections
 
 using CellPairs = std::vector<std::pair<double, double>>;
@@ -345,7 +338,7 @@ Panel magnitudePanel(const ResponseDesign& design, const std::vector<ResponseSec
   panel.title = "modulo";
   panel.x = {labels.frequency, range.from * unit.scale, range.to * unit.scale, Scale::Logarithmic};
   const std::vector<double> grid = responseGrid(design.cascade, range);
-  const std::vector<double> x = scaled(grid, unit.scale);
+  const std::vector<double> x = scaledValues(grid, unit.scale);
   // A section alone is smooth but for its own peak and null: a coarser grid
   // with the peak, its half-power points and the null draws it as well, at
   // a fifth of the cost.
@@ -367,7 +360,7 @@ Panel magnitudePanel(const ResponseDesign& design, const std::vector<ResponseSec
     const std::vector<double> cellGrid = sortedUnion(coarse, own);
     std::vector<double> db = magnitudesOf(section.response, cellGrid);
     top = std::max(top, highest(db));
-    panel.curves.push_back({scaled(cellGrid, unit.scale), std::move(db), Stroke::Thin,
+    panel.curves.push_back({scaledValues(cellGrid, unit.scale), std::move(db), Stroke::Thin,
                             sectionColour(i, sections.size()), "", 0.0});
   }
   panel.curves.push_back({x, magnitudesOf(design.cascade.total, grid), Stroke::Bold, black, "", 0.0});
@@ -443,7 +436,7 @@ Panel bandPanel(const ResponseDesign& design, const ZoomSamples& zoom, const Hal
   const Range ripple = rippleRange(zoom.omega, zoom.db, design.passBand);
   panel.x = zoomAxis(zoom, labels, unit);
   panel.y = {"|H| [dB]", ripple.from, ripple.to};
-  panel.curves.push_back({scaled(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
+  panel.curves.push_back({scaledValues(zoom.omega, unit.scale), zoom.db, Stroke::Bold, black, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
   addHalfPowerMarks(panel, edges, unit.scale);
   addMaskShades(panel, design.mask, unit.scale, false);
@@ -458,7 +451,7 @@ Panel delayPanel(const ResponseDesign& design, const ZoomSamples& zoom, const La
   const double top = delayTopOf(zoom);
   panel.y = {labels.delay, zoom.delayRange.from * delay.scale, top * delay.scale};
   panel.curves.push_back(
-      {scaled(zoom.omega, unit.scale), scaled(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
+      {scaledValues(zoom.omega, unit.scale), scaledValues(zoom.delay, delay.scale), Stroke::Bold, delayColour, "", 0.0});
   addEdgeMarks(panel, design, labels, unit.scale, 0);
   return panel;
 }

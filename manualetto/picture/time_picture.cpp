@@ -27,13 +27,6 @@ constexpr Colour stepColour{0, 114, 178};
 constexpr Colour onePercentColour{0, 158, 115};
 constexpr Colour tenthPercentColour{204, 121, 167};
 
-std::vector<double> scaled(const std::vector<double>& values, double scale) {
-  std::vector<double> out;
-  out.reserve(values.size());
-  for (const double value : values) out.push_back(value * scale);
-  return out;
-}
-
 // Normalised times are drawn in thousands, millions, ... of them when
 // they reach 1000, so that the labels of the ticks stay short enough for
 // the narrow panel.
@@ -60,7 +53,7 @@ TimeAxis timeAxisOf(const TimeFigures& figures, const TimeUnit& unit, double dur
 Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const TimeAxis& axis) {
   Panel panel;
   panel.title = "risposta al seno di f₀ acceso a t = 0";
-  const std::vector<double> t = scaled(response.time, axis.scale);
+  const std::vector<double> t = scaledValues(response.time, axis.scale);
   panel.x = {axis.label, 0.0, t.back()};
   double largest = *std::max_element(response.envelope.begin(), response.envelope.end());
   if (!(largest > 0.0)) largest = 1.0;
@@ -68,7 +61,7 @@ Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const 
   panel.y = {"y", -reach, reach};
   panel.curves.push_back({t, response.sine, Stroke::Thin, black, "", NAN});
   panel.curves.push_back({t, response.envelope, Stroke::Bold, envelopeColour, "", NAN});
-  panel.curves.push_back({t, scaled(response.envelope, -1.0), Stroke::Bold, envelopeColour, "", NAN});
+  panel.curves.push_back({t, scaledValues(response.envelope, -1.0), Stroke::Bold, envelopeColour, "", NAN});
   panel.marks.push_back({figures.settledOnePercent * axis.scale, "1 %", onePercentColour, 0});
   panel.marks.push_back({figures.settledTenthPercent * axis.scale, "0.1 %", tenthPercentColour, 1});
   return panel;
@@ -77,7 +70,7 @@ Panel sinePanel(const TimeResponse& response, const TimeFigures& figures, const 
 Panel stepPanel(const TimeResponse& response, const TimeAxis& axis) {
   Panel panel;
   panel.title = "risposta al gradino";
-  const std::vector<double> t = scaled(response.time, axis.scale);
+  const std::vector<double> t = scaledValues(response.time, axis.scale);
   panel.x = {axis.label, 0.0, t.back()};
   const auto [least, most] = std::minmax_element(response.step.begin(), response.step.end());
   double low = std::min(*least, 0.0);
